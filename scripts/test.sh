@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Zellory and its tests, and runs the whole
+# suite headless: once as built, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/bootstrap.sh
+
+cores=$(nproc)
+jobs=$(( cores < 4 ? cores : 4 ))
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELLORY_TESTS=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Any sanitizer report ends the process with an error, and so fails its test.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELLORY_SANITIZE=ON -DZELLORY_TESTS=ON >/dev/null
+cmake --build build-sanitize -j"$jobs"
+ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"

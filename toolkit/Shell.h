@@ -1,0 +1,34 @@
+#pragma once
+// The desktop's "open this" request, in the shape of the Windows shell call it
+// stands in for. On Linux it starts the desktop's opener (xdg-open).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "toolkit/Forms.h"
+
+inline constexpr int SW_SHOW = 5;
+
+// Results: greater than 32 when the request was handed on.
+inline constexpr std::intptr_t SE_ERR_FNF = 2;       // no opener found
+inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;  // operation or link not accepted
+inline constexpr std::intptr_t SE_ERR_OOM = 8;       // the opener could not be started
+inline constexpr std::intptr_t SE_OK = 42;
+
+std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
+                            const char* directory, int showCommand);
+
+// One request as the shell received it.
+struct ShellRequest {
+    TWindowHandle owner = 0;
+    std::string operation;
+    std::string file;
+    std::string parameters;
+    std::string directory;
+    int showCommand = 0;
+};
+
+// Routes requests to handler instead of the desktop (for tests); an empty
+// handler restores the desktop. Returns the previous handler.
+using ShellHandler = std::function<std::intptr_t(const ShellRequest&)>;
+ShellHandler SetShellHandler(ShellHandler handler);
