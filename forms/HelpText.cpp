@@ -1,0 +1,70 @@
+#include "forms/HelpText.h"
+
+// The lines scroll past like credits and are never wrapped, so each one is written to fit on its own. The
+// closing paragraph opens with a no-break space and a space, which sets it apart from the numbered items
+// above it; the escape is closed off as a separate literal so that the text after it cannot extend the hex
+// number.
+static const char* const kInformationText[] = {
+    // What it is all about.
+    "For those who for the first time has met with such",
+    "programs, a few words about what it is all about. Many",
+    "firms in the Internet want people to see their advertising,",
+    "and they are ready to pay for it. But they pay not to the",
+    "sites only: now they pay to the ordinary Internet users,",
+    "that is, to You! Special sponsor companies stand between",
+    "the advertisers and the users and pay You in several",
+    "ways. So:",
+    // The six ways of being paid.
+    "1) Pays for surfing in the Net...",
+    "You install a small toolbar program which shows the",
+    "advertising banners while You surf the Net as usual.",
+    "The sponsor counts the time You spend on-line with the",
+    "toolbar running and pays from $0,1 to $0,5 an hour.",
+    "It is money for nothing, because You surf the Net",
+    "anyway and the toolbar does not disturb You, so consider...",
+    "2) Pay for reading of the advertising letters...",
+    "You subscribe to the mailing of the sponsor, choose the",
+    "subjects You like, and receive the advertising letters.",
+    "For every letter read (You follow the link in it) the",
+    "sponsor pays from $0,03 to $0,5 a letter. Letters come",
+    "every day and the money adds up quickly. So consider...",
+    "3) Pays to You for registration for the different sponsors.",
+    "The advertisers want new members, and for every",
+    "registration at their sites You receive from $0,1 to $1.",
+    "Usually it is enough to fill a short form with your name",
+    "and e-mail address. Advice: get a second, free e-mail",
+    "address for such registrations, otherwise your main box",
+    "will soon be full of the advertising, and You will hardly",
+    "find the letters of your friends among it.",
+    "4) Pays for click on banners of the advertizers.",
+    "You simply click on the banner which the sponsor shows",
+    "You, look at the opened page, and receive for it from",
+    "$0,01 to $0,05 a click. It is little, but the clicks are",
+    "many, and each of them takes only a second.",
+    "5) Pays for filling of the questionnaire and surveys.",
+    "The firms want to know the opinion of the buyers about",
+    "their goods, and they ask You to answer the questions",
+    "of a survey, usually from 15 to 30 questions. For each",
+    "filled survey You receive about $1, and it takes only",
+    "some minutes of your time. So consider...",
+    "6) Pays for web-master - man, which has own site in the",
+    "Net. You put the banners of the advertisers on your own",
+    "site and receive money for the visitors who come from",
+    "it: from $0,01 to $0,1 for a click on the banner, from",
+    "$0,25 to $5 for each free registration made by your",
+    "visitor, or a share of the sales, if the visitor buys",
+    "something at the site of the advertiser. If You have a",
+    "site, it will work for You day and night. So consider...",
+    // Referrals and payment.
+    "\xA0"
+    " Most sponsors have also the referral programmes: they",
+    "pay You a part of the earnings of the people who have",
+    "registered on your recommendation, and often of their",
+    "referrals too, down to several levels. So the more friends",
+    "You bring, the more You earn without doing anything! The",
+    "money is usually sent by cheque, when your account reaches",
+    "the sum set by the sponsor, from $10 to $100. So, do it!!!",
+    "",
+    "Good Luck!",
+};
+const TLines InformationText{kInformationText};
