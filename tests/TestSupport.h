@@ -1,0 +1,139 @@
+#pragma once
+// Helpers for tests that drive the program's real windows in-process.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/Shell.h"
+#include "toolkit/qt/QtAccess.h"
+
+namespace testing_support {
+
+// Records every request that reaches the desktop, instead of opening it.
+class LinkRecorder {
+public:
+    LinkRecorder()
+    {
+        previous_ = SetShellHandler([this](const ShellRequest& r) {
+            requests.push_back(r);
+            return SE_OK;
+        });
+    }
+    ~LinkRecorder() { SetShellHandler(previous_); }
+    LinkRecorder(const LinkRecorder&) = delete;
+    LinkRecorder& operator=(const LinkRecorder&) = delete;
+
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> files;
+        for (const ShellRequest& r : requests)
+            files.push_back(r.file);
+        return files;
+    }
+    std::vector<ShellRequest> requests;
+
+private:
+    ShellHandler previous_;
+};
+
+// The clock the scrolling panel reads in these tests; tests move it on.
+std::int64_t& FakeNowMs();
+inline void AdvanceClock(std::int64_t ms)
+{
+    FakeNowMs() += ms;
+}
+
+// Waits (processing events) until the window is shown and active and has a
+// focus widget, as a modal dialog is once its loop runs.
+inline bool WaitActive(QWidget* window, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(
+        [window] { return window->isVisible() && window->isActiveWindow() && QApplication::focusWidget() != nullptr; },
+        timeoutMs);
+}
+
+// Runs action once form is shown and active (from inside its modal loop,
+// when it has one). Polls, so it may be armed before whatever opens the form
+// runs nested event loops of its own. A watchdog closes the form and fails the
+// test if the action never ran or never ended the run, so a broken driver
+// cannot hang the suite.
+inline void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs = 10000)
+{
+    QWidget* window = tk::WindowOf(form);
+    auto* poll = new QTimer(window);
+    auto* started = new QElapsedTimer;
+    started->start();
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, window, [=] {
+        const bool ready = window->isVisible() && window->isActiveWindow() && QApplication::focusWidget() != nullptr;
+        if (!ready && started->elapsed() < watchdogMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const bool timedOut = !ready;
+        delete started;
+        if (timedOut) {
+            ADD_FAILURE() << "window " << window->windowTitle().toStdString() << " never became active";
+            window->close();
+            return;
+        }
+        action();
+        if (window->isVisible() && window->isModal()) {
+            QTimer::singleShot(watchdogMs, window, [window] {
+                if (window->isVisible() && window->isModal()) {
+                    ADD_FAILURE() << "watchdog closed " << window->windowTitle().toStdString();
+                    window->close();
+                }
+            });
+        }
+    });
+    poll->start();
+}
+
+inline void ClickWidget(QWidget* widget, QPoint pos = {})
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos.isNull() ? widget->rect().center() : pos);
+}
+
+// Sends a key to whatever has the focus, or to the active window.
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr)
+        target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, mods);
+}
+
+// The widget's own pixels, as painted.
+inline QImage Grab(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts pixels of img within rect whose colour is within tolerance of c.
+inline int CountColour(const QImage& img, const QRect& rect, QColor c, int tolerance = 60)
+{
+    int n = 0;
+    const QRect r = rect.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) <=
+                tolerance)
+                ++n;
+        }
+    return n;
+}
+
+}  // namespace testing_support

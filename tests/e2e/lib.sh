@@ -1,0 +1,405 @@
+# Helpers for run.sh: a private X display with a window manager, the program
+# started and stopped under it, the stand-in opener's records, and the window
+# facts the cases check. Sourced, not run; expects `set -euo pipefail`.
+#
+# Every wait is a polling loop with a limit, never a fixed sleep, so a slow
+# machine only makes the run slower, and a broken program fails instead of
+# hanging.
+
+# ---------------------------------------------------------------- reporting
+
+e2e_say() { printf '%s\n' "$*"; }
+e2e_note() { printf '    %s\n' "$*"; }
+
+# Ends the current case (a subshell, see e2e_run_case) as failed.
+e2e_fail() {
+    printf '    reason: %s\n' "$*"
+    exit 1
+}
+
+# ------------------------------------------------------------------ waiting
+
+# Milliseconds since some fixed point, without starting a process.
+e2e_now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+
+e2e_ms() { awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }'; }
+
+# e2e_wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; fails once SECONDS have passed without success.
+e2e_wait_until() {
+    local limit start
+    limit=$(e2e_ms "$1")
+    shift
+    start=$(e2e_now_ms)
+    until "$@"; do
+        (($(e2e_now_ms) - start >= limit)) && return 1
+        sleep 0.05
+    done
+    return 0
+}
+
+# e2e_holds SECONDS COMMAND...: checks that COMMAND keeps succeeding for
+# SECONDS (a fraction is fine). Used only to see that something does NOT
+# happen, where no later event could tell us it has been ruled out.
+e2e_holds() {
+    local limit start
+    limit=$(e2e_ms "$1")
+    shift
+    start=$(e2e_now_ms)
+    while "$@"; do
+        (($(e2e_now_ms) - start >= limit)) && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# ------------------------------------------------------------ environment
+
+# Exits 77 (skipped) when a tool is missing, or 1 on CI, where a skip would
+# hide that the test never ran.
+e2e_require_tools() {
+    local missing=() tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    if [[ ${CI:-} == true ]]; then
+        e2e_say "e2e: FAILED: missing ${missing[*]} (required on CI; install them, e.g. scripts/bootstrap.sh)" >&2
+        exit 1
+    fi
+    e2e_say "e2e: SKIPPED: missing ${missing[*]} (install them, e.g. scripts/bootstrap.sh)" >&2
+    exit 77
+}
+
+# Makes the private temporary directory and points the desktop's notion of
+# home and configuration into it, so neither openbox nor Qt reads or writes
+# anything of the user's, and two runs never share a file.
+e2e_make_tmp() {
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zellory-e2e.XXXXXX")
+    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/runtime" \
+        "$E2E_TMP/data" "$E2E_TMP/bin" "$E2E_TMP/shots"
+    chmod 700 "$E2E_TMP/runtime"
+    export HOME="$E2E_TMP/home"
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
+    export XDG_CACHE_HOME="$E2E_TMP/cache"
+    export XDG_DATA_HOME="$E2E_TMP/data"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    # No desktop session to talk to: no session bus, no desktop-specific Qt
+    # theme, no session manager.
+    unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
+        DESKTOP_SESSION QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE WAYLAND_DISPLAY \
+        QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+    export QT_QPA_PLATFORM=xcb
+}
+
+e2e_display_ready() { [[ -s $E2E_TMP/display ]] && grep -q '^[0-9][0-9]*$' "$E2E_TMP/display"; }
+
+# Starts Xvfb on a display it chooses itself (-displayfd), so parallel runs
+# never collide.
+e2e_start_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display" \
+        </dev/null >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    if ! e2e_wait_until 15 e2e_display_ready; then
+        e2e_say "e2e: Xvfb did not start:" >&2
+        cat "$E2E_TMP/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+}
+
+# Starts openbox with the default configuration (XDG_CONFIG_HOME is empty)
+# and waits until it announces itself as the window manager.
+e2e_start_wm() {
+    openbox --sm-disable </dev/null >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    if ! e2e_wait_until 15 wmctrl -m >/dev/null 2>&1; then
+        e2e_say "e2e: openbox did not start:" >&2
+        cat "$E2E_TMP/openbox.log" >&2
+        return 1
+    fi
+}
+
+# Processes running the stand-in opener of this run (its path is unique to
+# the run's temporary directory). The opener is started detached from the
+# program, so it is found by its command line.
+e2e_opener_pids() {
+    local d arg
+    local -a args
+    for d in /proc/[0-9]*; do
+        # Read with builtins only: this runs for every process on the machine.
+        args=()
+        { mapfile -d '' -t args <"$d/cmdline"; } 2>/dev/null || continue
+        for arg in "${args[@]:0:2}"; do
+            if [[ $arg == "$E2E_TMP/bin/xdg-open" ]]; then
+                printf '%s\n' "${d#/proc/}"
+                break
+            fi
+        done
+    done
+    return 0
+}
+
+e2e_no_openers() { [[ -z $(e2e_opener_pids) ]]; }
+
+# Ends a process we started and waits for it, first politely, then not.
+e2e_end_pid() {
+    local pid=$1
+    [[ -n $pid ]] || return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    kill -TERM "$pid" 2>/dev/null || true
+    if ! e2e_wait_until 3 e2e_pid_gone "$pid"; then
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
+}
+
+# Gone or a zombie waiting for us: either way it runs no more.
+e2e_pid_gone() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    [[ ${stat%% *} == Z ]]
+}
+
+e2e_cleanup() {
+    local pid
+    # A program left by a case that was cut short (its pid file remains).
+    if [[ -n ${E2E_TMP:-} && -f $E2E_TMP/program.pid ]]; then
+        pid=$(cat "$E2E_TMP/program.pid")
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+    fi
+    if [[ -n ${E2E_TMP:-} ]]; then
+        for pid in $(e2e_opener_pids); do
+            kill -KILL "$pid" 2>/dev/null || true
+        done
+    fi
+    e2e_end_pid "${E2E_WM_PID:-}"
+    e2e_end_pid "${E2E_XVFB_PID:-}"
+    if [[ -n ${E2E_TMP:-} && -d $E2E_TMP ]]; then
+        if [[ -n ${E2E_KEEP_TMP:-} ]]; then
+            e2e_say "e2e: temporary files kept in $E2E_TMP" >&2
+        else
+            rm -rf "$E2E_TMP"
+        fi
+    fi
+}
+
+# ------------------------------------------------------------- the program
+
+# Starts the program fresh, with the stand-in opener first on PATH, and waits
+# for its main window. Sets E2E_PID and E2E_MAIN (the main window's id).
+e2e_start_program() {
+    : >"$E2E_TMP/opener.log"
+    # The pointer is parked in a corner, away from every window, so no
+    # tooltip or hover state carries over from the last case.
+    xdotool mousemove --sync 1023 767 2>/dev/null || xdotool mousemove 1023 767
+    PATH="$E2E_TMP/bin:$PATH" "$E2E_BINARY" </dev/null >>"$E2E_TMP/program.log" 2>&1 &
+    E2E_PID=$!
+    printf '%s\n' "$E2E_PID" >"$E2E_TMP/program.pid"
+    local ids
+    ids=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zellory$' 2>/dev/null) ||
+        e2e_fail "no visible window titled \"Zellory\" within 10 s"
+    E2E_MAIN=$(head -n1 <<<"$ids")
+    E2E_MAIN_COUNT=$(wc -l <<<"$ids")
+    # Input goes where the window manager put the focus: wait until that is
+    # the new window.
+    e2e_wait_until 5 e2e_is_active "$E2E_MAIN" ||
+        e2e_fail "the main window never became the active window"
+}
+
+# Waits (up to SECONDS, default 5) for the program to end; the exit status is
+# left in E2E_EXIT. Fails when it keeps running.
+e2e_wait_exit() {
+    local limit=${1:-5}
+    if ! e2e_wait_until "$limit" e2e_pid_gone "$E2E_PID"; then
+        return 1
+    fi
+    E2E_EXIT=0
+    wait "$E2E_PID" || E2E_EXIT=$?
+    rm -f "$E2E_TMP/program.pid"
+    # Whatever it asked to open has been started by now (the program reaps
+    # the opener's launcher); let the openers finish writing their records.
+    e2e_wait_until 5 e2e_no_openers || e2e_fail "a stand-in opener is still running"
+}
+
+# Closes the main window as the window manager's close button would, and
+# expects the program to end cleanly.
+e2e_close_program() {
+    wmctrl -i -c "$E2E_MAIN" 2>/dev/null || true
+    e2e_wait_exit 5 || e2e_fail "the program did not end within 5 s of closing its main window"
+    [[ $E2E_EXIT == 0 ]] || e2e_fail "the program ended with status $E2E_EXIT"
+}
+
+# Stops whatever is left of the program after a case, passed or not.
+e2e_stop_program() {
+    if [[ -n ${E2E_PID:-} ]]; then
+        e2e_end_pid "$E2E_PID"
+        rm -f "$E2E_TMP/program.pid"
+    fi
+    local pid
+    for pid in $(e2e_opener_pids); do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+}
+
+# ------------------------------------------------------------------ windows
+
+e2e_is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+
+# Visible windows with exactly this title, one id a line.
+e2e_windows_titled() {
+    local re
+    re="^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$"
+    xdotool search --onlyvisible --name "$re" 2>/dev/null || true
+}
+
+e2e_count_titled() {
+    local ids
+    ids=$(e2e_windows_titled "$1")
+    [[ -z $ids ]] && echo 0 || wc -l <<<"$ids"
+}
+
+e2e_has_window_titled() { [[ $(e2e_count_titled "$1") -ge 1 ]]; }
+e2e_no_window_titled() { [[ $(e2e_count_titled "$1") -eq 0 ]]; }
+
+# The program's windows the window manager manages (the ones a person sees
+# in the task list; menus and tooltips are not among them), as "id title".
+e2e_program_windows() {
+    wmctrl -lp 2>/dev/null | awk -v pid="$E2E_PID" '$3 == pid { id = $1; $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); print id, $0 }'
+}
+
+# Waits for one visible window titled TITLE and prints its id.
+e2e_wait_window() {
+    local title=$1 limit=${2:-5}
+    e2e_wait_until "$limit" e2e_has_window_titled "$title" || return 1
+    e2e_windows_titled "$title" | head -n1
+}
+
+# The top-level window the window manager wrapped around a client window (its
+# frame), as a decimal id: what X reports as lying under the pointer.
+e2e_frame_of() {
+    local w=$1 info root parent
+    while true; do
+        info=$(xwininfo -tree -id "$w") || return 1
+        root=$(sed -n 's/^ *Root window id: \(0x[0-9a-fA-F]*\).*/\1/p' <<<"$info")
+        parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-fA-F]*\).*/\1/p' <<<"$info")
+        [[ -n $root && -n $parent ]] || return 1
+        if ((parent == root)); then
+            echo $((w))
+            return 0
+        fi
+        w=$parent
+    done
+}
+
+# Window geometry: sets GX GY (absolute position of the client area), GW GH
+# (its size) and FL FR FT FB (the frame extents the window manager reports).
+e2e_geometry() {
+    local info
+    info=$(xwininfo -id "$1") || return 1
+    GX=$(awk -F: '/Absolute upper-left X/ { gsub(/ /, "", $2); print $2 }' <<<"$info")
+    GY=$(awk -F: '/Absolute upper-left Y/ { gsub(/ /, "", $2); print $2 }' <<<"$info")
+    GW=$(awk -F: '/^ *Width/ { gsub(/ /, "", $2); print $2 }' <<<"$info")
+    GH=$(awk -F: '/^ *Height/ { gsub(/ /, "", $2); print $2 }' <<<"$info")
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    IFS=, read -r FL FR FT FB <<<"${extents:-0,0,0,0}"
+    [[ -n $GX && -n $GY && -n $GW && -n $GH ]]
+}
+
+# The main window's layout, in the form's own (unscaled) units: the client
+# area is 404 by 139 below the menu bar. Sets MENU_H, the menu bar's height.
+E2E_CLIENT_W=404
+E2E_CLIENT_H=139
+e2e_main_layout() {
+    e2e_geometry "$E2E_MAIN" || e2e_fail "cannot read the main window's geometry"
+    MENU_H=$((GH - E2E_CLIENT_H))
+    ((MENU_H > 0)) || e2e_fail "main window is $GW x $GH: no room for a menu bar above the ${E2E_CLIENT_H}-pixel client area"
+}
+
+# Clicks with the real pointer at a point of the main window's client area
+# (the form's coordinates, below the menu bar).
+e2e_click_main() {
+    e2e_main_layout
+    local x=$((GX + $1)) y=$((GY + MENU_H + $2))
+    xdotool mousemove --sync "$x" "$y" click 1
+}
+
+# Presses KEYS (xdotool key names) with real key events, once WINDOW is the
+# active window, which is where the X server will deliver them.
+e2e_keys_to() {
+    local window=$1
+    shift
+    e2e_wait_until 5 e2e_is_active "$window" ||
+        e2e_fail "window $window did not become active to receive the keys $*"
+    xdotool key "$@"
+}
+
+# Saves a PNG of a window's client area into the run's directory and, when
+# E2E_ARTIFACTS names a directory, copies it there too. Prints the path.
+e2e_shot() {
+    local window=$1 name=$2 file
+    file="$E2E_TMP/shots/$name.png"
+    if /usr/bin/import -window "$window" "$file" 2>>"$E2E_TMP/import.log"; then
+        if [[ -n ${E2E_ARTIFACTS:-} ]]; then
+            mkdir -p "$E2E_ARTIFACTS"
+            cp "$file" "$E2E_ARTIFACTS/"
+        fi
+        printf '%s\n' "$file"
+    else
+        e2e_note "could not save a screenshot of $name (see $E2E_TMP/import.log)"
+    fi
+}
+
+# ---------------------------------------------------------- opener records
+
+# Complete records so far.
+e2e_record_count() {
+    local n
+    n=$(grep -c '^END$' "$E2E_TMP/opener.log" 2>/dev/null) || true
+    echo "${n:-0}"
+}
+
+e2e_records_at_least() { (($(e2e_record_count) >= $1)); }
+e2e_records_exactly() { (($(e2e_record_count) == $1)); }
+
+# The lines of record N (from 1), without BEGIN and END.
+e2e_record() {
+    awk -v want="$1" '/^BEGIN /{ n++; next } /^END$/{ next } n == want' "$E2E_TMP/opener.log"
+}
+
+e2e_hex() { printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
+
+# Checks record N: exactly one argument, byte for byte LINK, and only the
+# descriptors 0, 1 and 2.
+e2e_check_record() {
+    local n=$1 link=$2 rec argc hex fds
+    rec=$(e2e_record "$n")
+    argc=$(awk '$1 == "argc" { print $2 }' <<<"$rec")
+    [[ $argc == 1 ]] || e2e_fail "opener call $n had $argc arguments, not 1: $(grep '^arg ' <<<"$rec" | tr '\n' ' ')"
+    hex=$(awk '$1 == "hex" && $2 == 1 { print $3 }' <<<"$rec")
+    [[ $hex == "$(e2e_hex "$link")" ]] ||
+        e2e_fail "opener call $n was given $(awk '$1 == "arg" && $2 == 1 { $1 = $2 = ""; sub(/^ +/, ""); print }' <<<"$rec"), not $link"
+    fds=$(awk '$1 == "fds" { $1 = ""; sub(/^ +/, ""); print }' <<<"$rec")
+    [[ $fds == "0 1 2" ]] ||
+        e2e_fail "opener call $n had the descriptors [$fds] open, not just 0 1 2: $(grep '^fd ' <<<"$rec" | tr '\n' ';')"
+    e2e_note "opener call $n: \"$link\", descriptors $fds"
+}
+
+# Checks that the opener was called exactly as often as there are LINKS, and
+# each time as check_record expects, in this order.
+e2e_check_records() {
+    local count
+    count=$(e2e_record_count)
+    if ((count != $#)); then
+        e2e_fail "expected $# opener call(s), got $count: $(grep '^arg ' "$E2E_TMP/opener.log" | tr '\n' ' ')"
+    fi
+    local i=0 link
+    for link in "$@"; do
+        i=$((i + 1))
+        e2e_check_record "$i" "$link"
+    done
+}

@@ -1,0 +1,254 @@
+// The one way links leave the program: its bound, its checks, and the real
+// opener it starts.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/OpenLink.h"
+#include "forms/MainUnit.h"
+#include "toolkit/Shell.h"
+
+namespace {
+
+// Captures what reaches the shell in-process.
+struct Captured {
+    Captured()
+    {
+        previous = SetShellHandler([this](const ShellRequest& r) {
+            requests.push_back(r);
+            return SE_OK;
+        });
+    }
+    ~Captured() { SetShellHandler(previous); }
+    std::vector<ShellRequest> requests;
+    ShellHandler previous;
+};
+
+std::string Repeat(std::string_view prefix, std::size_t total)
+{
+    std::string s(prefix);
+    while (s.size() < total)
+        s.push_back(static_cast<char>('a' + s.size() % 26));
+    return s.substr(0, total);
+}
+
+struct LinkCase {
+    const char* what;
+    std::string link;
+    bool opened;
+};
+
+class OpenLinkTable : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(OpenLinkTable, HandsOnExactlyTheAcceptedLinks)
+{
+    const LinkCase& c = GetParam();
+    Captured captured;
+    OpenLink(c.link);
+    if (!c.opened) {
+        EXPECT_TRUE(captured.requests.empty()) << c.what;
+        return;
+    }
+    ASSERT_EQ(captured.requests.size(), 1u) << c.what;
+    const ShellRequest& r = captured.requests[0];
+    EXPECT_EQ(r.file, c.link) << "the whole link, not a part of it";
+    EXPECT_EQ(r.operation, "open");
+    EXPECT_EQ(r.parameters, "");
+    EXPECT_EQ(r.directory, "");
+    EXPECT_EQ(r.showCommand, SW_SHOW);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, OpenLinkTable,
+    ::testing::Values(
+        LinkCase{"empty", "", false}, LinkCase{"one character", "h", false}, LinkCase{"scheme alone", "http://", false},
+        LinkCase{"web link", "http://www.example.com/a?b=1&c=2", true},
+        LinkCase{"secure web link", "https://example.com/", true},
+        LinkCase{"mail link", "mailto:someone@example.com", true},
+        LinkCase{"127 characters pass whole", Repeat("http://", 127), true},
+        LinkCase{"128 characters are refused, not cut", Repeat("http://", 128), false},
+        LinkCase{"4096 characters", Repeat("http://", 4096), false},
+        LinkCase{"file scheme", "file:///etc/passwd", false}, LinkCase{"no scheme", "www.example.com", false},
+        LinkCase{"upper-case scheme", "HTTP://example.com", false},
+        LinkCase{"leading dash reads as an option", "--help", false},
+        LinkCase{"dash before a scheme", "-http://example.com", false},
+        LinkCase{"newline", "http://example.com/\nx", false}, LinkCase{"tab", "http://example.com/\tx", false},
+        LinkCase{"escape", "http://example.com/\x1b[2J", false}, LinkCase{"delete", "http://example.com/\x7f", false},
+        LinkCase{"high byte", "http://example.com/\xA0", false},
+        LinkCase{"embedded zero", std::string("http://a.com/\0x", 15), false},
+        LinkCase{"space is printable", "http://example.com/a b", true}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::to_string(info.index); });
+
+TEST(LinkBuffer, HoldsAtMostOneLessThanItsSizeAndNeverWritesPastIt)
+{
+    // Guard bytes around the buffer catch a write past its end.
+    struct Guarded {
+        char before[16];
+        LinkBuffer buffer;
+        char after[16];
+    } g{};
+    std::memset(g.before, 0x5A, sizeof g.before);
+    std::memset(g.after, 0x5A, sizeof g.after);
+
+    EXPECT_TRUE(CopyLinkToBuffer(std::string(127, 'x'), g.buffer));
+    EXPECT_EQ(std::strlen(g.buffer.data()), 127u);
+    EXPECT_FALSE(CopyLinkToBuffer(std::string(128, 'y'), g.buffer));
+    EXPECT_EQ(g.buffer[0], '\0') << "a refused link leaves nothing behind";
+    EXPECT_FALSE(CopyLinkToBuffer(std::string(100000, 'z'), g.buffer));
+    for (char c : g.before)
+        EXPECT_EQ(c, 0x5A);
+    for (char c : g.after)
+        EXPECT_EQ(c, 0x5A);
+}
+
+TEST(OpenLink, OwnerIsTheMainWindowOrNoneBeforeItExists)
+{
+    ASSERT_EQ(MainForm, nullptr) << "these tests run without the program's windows";
+    Captured captured;
+    OpenLink("http://example.com/");
+    ASSERT_EQ(captured.requests.size(), 1u);
+    EXPECT_EQ(captured.requests[0].owner, 0u);
+}
+
+// The recording stand-in for the desktop's opener, first on PATH.
+class RealOpener : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/zellory-opener-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ASSERT_EQ(symlink(FAKE_OPENER, (dir_ + "/xdg-open").c_str()), 0);
+        oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        setenv("PATH", (dir_ + ":" + oldPath_).c_str(), 1);
+        setenv("ZELLORY_OPENER_RECORD", (dir_ + "/record").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        // Ends any opener still running.
+        for (pid_t pid : Pids())
+            kill(pid, SIGKILL);
+        setenv("PATH", oldPath_.c_str(), 1);
+        unsetenv("ZELLORY_OPENER_RECORD");
+        unsetenv("ZELLORY_OPENER_SLEEP");
+        std::filesystem::remove_all(dir_);
+    }
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(dir_ + "/record");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::vector<pid_t> Pids()
+    {
+        std::vector<pid_t> pids;
+        for (const std::string& line : Lines())
+            if (line.rfind("pid ", 0) == 0)
+                pids.push_back(static_cast<pid_t>(std::stol(line.substr(4))));
+        return pids;
+    }
+    // Waits until n openers have written their records.
+    std::vector<std::string> WaitForRecords(std::size_t n)
+    {
+        for (int i = 0; i < 500; ++i) {
+            const std::vector<std::string> lines = Lines();
+            if (static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "end")) >= n)
+                return lines;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Lines();
+    }
+    std::string dir_;
+    std::string oldPath_;
+};
+
+int CountOpenDescriptors()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n - 1;  // the directory stream's own
+}
+
+// Children of this process that are zombies (state Z), from /proc.
+int CountZombieChildren()
+{
+    int zombies = 0;
+    const std::string self = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid ...
+        const auto close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        zombies += ppid == self && state == "Z";
+    }
+    return zombies;
+}
+
+TEST_F(RealOpener, GetsTheLinkAsItsOnlyArgumentAndOnlyTheStandardDescriptors)
+{
+    // A descriptor the program left open without close-on-exec must not
+    // reach the opener.
+    const int leaked = dup(1);
+    ASSERT_GE(leaked, 3);
+    const std::string link = "http://example.com/cgi-bin/x.cgi?a=1&b=$(id);c='\"`|*";
+    OpenLink(link);
+    close(leaked);
+    const std::vector<std::string> lines = WaitForRecords(1);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "1") << "exactly one argument";
+    EXPECT_EQ(lines[2], link) << "the link's exact bytes, no shell in between";
+    EXPECT_EQ(lines[3], "0 1 2 ");
+}
+
+TEST_F(RealOpener, ManyOpensWhileEveryOpenerStillRunsLeaveNoZombieAndNoDescriptor)
+{
+    setenv("ZELLORY_OPENER_SLEEP", "60", 1);
+    const int before = CountOpenDescriptors();
+    for (int i = 0; i < 60; ++i)
+        OpenLink("http://example.com/" + std::to_string(i));
+    EXPECT_EQ(CountOpenDescriptors(), before);
+    EXPECT_EQ(CountZombieChildren(), 0);
+    // Every call has returned although no opener has finished.
+    const std::vector<std::string> records = WaitForRecords(60);
+    EXPECT_EQ(std::count(records.begin(), records.end(), "end"), 60);
+    EXPECT_EQ(Pids().size(), 60u);
+}
+
+TEST_F(RealOpener, MissingOpenerIsIgnored)
+{
+    const std::string empty = dir_ + "/empty";
+    ASSERT_EQ(mkdir(empty.c_str(), 0700), 0);
+    setenv("PATH", empty.c_str(), 1);  // no xdg-open there
+    EXPECT_EQ(ShellExecuteA(0, "open", "http://example.com/", "", "", SW_SHOW), SE_ERR_FNF);
+    OpenLink("http://example.com/");  // returns, shows nothing
+    EXPECT_EQ(CountZombieChildren(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Runs the widget tests against the program's own four windows, created once
+// as the program creates them, on Qt's offscreen platform unless a display is
+// chosen.
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include "app/AppShell.h"
+#include "forms/MainUnit.h"
+#include "tests/TestSupport.h"
+#include "toolkit/Forms.h"
+#include "toolkit/qt/Widgets.h"
+
+namespace testing_support {
+std::int64_t& FakeNowMs()
+{
+    static std::int64_t now = 1'000'000;
+    return now;
+}
+}  // namespace testing_support
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    tk::SetScrollClock([] { return testing_support::FakeNowMs(); });
+    TApplication app;
+    CreateProgramWindows(app);
+    MainForm->Show();
+    const int result = RUN_ALL_TESTS();
+    app.DestroyForms();
+    return result;
+}
