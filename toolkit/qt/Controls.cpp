@@ -255,12 +255,21 @@ void ScrollPanel::paintEvent(QPaintEvent* event)
 }
 
 namespace {
-QString JoinLines(TLines lines)
+// The stored lines were broken for the original font. A line that starts
+// with two spaces opens a paragraph; the lines that continue it are joined
+// back, so the box wraps the paragraph to its own width in the font it has.
+QString Paragraphs(TLines lines)
 {
-    QStringList list;
-    for (const char* line : lines)
-        list << FromAnsi(line);
-    return list.join(QLatin1Char('\n'));
+    QString text;
+    bool first = true;
+    for (const char* line : lines) {
+        const QString l = FromAnsi(line);
+        if (!first)
+            text += (l.startsWith(QLatin1String("  ")) || l.isEmpty()) ? QLatin1Char('\n') : QLatin1Char(' ');
+        text += l;
+        first = false;
+    }
+    return text;
 }
 
 QStringList LineList(TLines lines)
@@ -380,11 +389,13 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     edit->setWordWrapMode(QTextOption::WordWrap);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A text that the installed font makes longer than the box can still be
+    // read to its end.
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edit->document()->setDocumentMargin(2);
     if (readOnly)
         edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    edit->setPlainText(tk::JoinLines(lines));
+    edit->setPlainText(tk::Paragraphs(lines));
     impl_->readOnly = readOnly;
     tk::PlaceControl(owner, *impl_, edit, props);
     edit->viewport()->setAutoFillBackground(true);
