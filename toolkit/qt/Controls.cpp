@@ -248,8 +248,20 @@ void ScrollPanel::paintEvent(QPaintEvent* event)
     int y = height() - shownOffset_;
     for (const QString& line : lines_) {
         const QRect lineRect(0, y, width(), lineHeight);
-        if (lineRect.intersects(dirty) && !line.isEmpty())
-            p.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
+        if (lineRect.intersects(dirty) && !line.isEmpty()) {
+            // Every line is drawn whole: one the installed font makes wider
+            // than the panel is narrowed to fit rather than cut at both ends.
+            const int advance = fontMetrics().horizontalAdvance(line);
+            if (advance > width()) {
+                p.save();
+                p.translate(0, y);
+                p.scale(static_cast<qreal>(width()) / advance, 1.0);
+                p.drawText(QRect(0, 0, advance, lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+                p.restore();
+            } else {
+                p.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
+            }
+        }
         y += lineHeight;
     }
 }
