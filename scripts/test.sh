@@ -15,8 +15,10 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Any sanitizer report ends the process with an error, and so fails its test.
+# (strict_string_checks stays off: libxkbcommon rightly hands strndup a buffer
+# without a terminator, which that option reports.)
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELLORY_SANITIZE=ON -DZELLORY_TESTS=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
-ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1" \
+ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
