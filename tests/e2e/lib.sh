@@ -11,7 +11,7 @@
 e2e_say() { printf '%s\n' "$*"; }
 e2e_note() { printf '    %s\n' "$*"; }
 
-# Ends the current case (a subshell, see e2e_run_case) as failed.
+# Ends the current case (a subshell, see run_case in run.sh) as failed.
 e2e_fail() {
     printf '    reason: %s\n' "$*"
     exit 1
@@ -195,7 +195,7 @@ e2e_start_program() {
     : >"$E2E_TMP/opener.log"
     # The pointer is parked in a corner, away from every window, so no
     # tooltip or hover state carries over from the last case.
-    xdotool mousemove --sync 1023 767 2>/dev/null || xdotool mousemove 1023 767
+    e2e_pointer_to 1023 767
     PATH="$E2E_TMP/bin:$PATH" "$E2E_BINARY" </dev/null >>"$E2E_TMP/program.log" 2>&1 &
     E2E_PID=$!
     printf '%s\n' "$E2E_PID" >"$E2E_TMP/program.pid"
@@ -225,12 +225,20 @@ e2e_wait_exit() {
     e2e_wait_until 5 e2e_no_openers || e2e_fail "a stand-in opener is still running"
 }
 
-# Closes the main window as the window manager's close button would, and
-# expects the program to end cleanly.
-e2e_close_program() {
+# Ends a case: closes the main window as the window manager's close button
+# would, expects the program to end, then checks that the opener was called
+# once for each LINK given, in this order (none given: never), and last that
+# the program ended cleanly.
+e2e_finish() {
     wmctrl -i -c "$E2E_MAIN" 2>/dev/null || true
     e2e_wait_exit 5 || e2e_fail "the program did not end within 5 s of closing its main window"
-    [[ $E2E_EXIT == 0 ]] || e2e_fail "the program ended with status $E2E_EXIT"
+    e2e_check_records "$@"
+    e2e_check_clean_exit
+}
+
+e2e_check_clean_exit() {
+    [[ $E2E_EXIT == 0 ]] || e2e_fail "the program ended with status $E2E_EXIT$( ((E2E_EXIT > 128)) && echo " (signal $((E2E_EXIT - 128)))")"
+    e2e_note "the program ended with status 0"
 }
 
 # Stops whatever is left of the program after a case, passed or not.
@@ -320,12 +328,21 @@ e2e_main_layout() {
     ((MENU_H > 0)) || e2e_fail "main window is $GW x $GH: no room for a menu bar above the ${E2E_CLIENT_H}-pixel client area"
 }
 
+# Moves the real pointer to a point of the screen and waits until it is
+# there. (xdotool's --sync waits for the pointer to move, so it is not asked
+# to move it to where it already is.)
+e2e_pointer_to() {
+    local here
+    here=$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')
+    [[ $here == "$1 $2 " ]] || xdotool mousemove --sync "$1" "$2"
+}
+
 # Clicks with the real pointer at a point of the main window's client area
 # (the form's coordinates, below the menu bar).
 e2e_click_main() {
     e2e_main_layout
-    local x=$((GX + $1)) y=$((GY + MENU_H + $2))
-    xdotool mousemove --sync "$x" "$y" click 1
+    e2e_pointer_to $((GX + $1)) $((GY + MENU_H + $2))
+    xdotool click 1
 }
 
 # Presses KEYS (xdotool key names) with real key events, once WINDOW is the
@@ -350,7 +367,7 @@ e2e_shot() {
         fi
         printf '%s\n' "$file"
     else
-        e2e_note "could not save a screenshot of $name (see $E2E_TMP/import.log)"
+        e2e_note "could not save a screenshot of $name (see $E2E_TMP/import.log)" >&2
     fi
 }
 
@@ -373,6 +390,22 @@ e2e_record() {
 
 e2e_hex() { printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
 
+# The bytes back from hex, for messages: printable ASCII as it is, anything
+# else (and the backslash) as \xHH.
+e2e_unhex() {
+    local h=$1 out="" b
+    while [[ -n $h ]]; do
+        b=${h:0:2}
+        h=${h:2}
+        if ((16#$b >= 0x20 && 16#$b < 0x7f && 16#$b != 0x5c)); then
+            out+=$(printf "\\x$b")
+        else
+            out+="\\x$b"
+        fi
+    done
+    printf '%s' "$out"
+}
+
 # Checks record N: exactly one argument, byte for byte LINK, and only the
 # descriptors 0, 1 and 2.
 e2e_check_record() {
@@ -382,7 +415,7 @@ e2e_check_record() {
     [[ $argc == 1 ]] || e2e_fail "opener call $n had $argc arguments, not 1: $(grep '^arg ' <<<"$rec" | tr '\n' ' ')"
     hex=$(awk '$1 == "hex" && $2 == 1 { print $3 }' <<<"$rec")
     [[ $hex == "$(e2e_hex "$link")" ]] ||
-        e2e_fail "opener call $n was given $(awk '$1 == "arg" && $2 == 1 { $1 = $2 = ""; sub(/^ +/, ""); print }' <<<"$rec"), not $link"
+        e2e_fail "opener call $n was given \"$(e2e_unhex "$hex")\", not \"$link\""
     fds=$(awk '$1 == "fds" { $1 = ""; sub(/^ +/, ""); print }' <<<"$rec")
     [[ $fds == "0 1 2" ]] ||
         e2e_fail "opener call $n had the descriptors [$fds] open, not just 0 1 2: $(grep '^fd ' <<<"$rec" | tr '\n' ';')"

@@ -107,7 +107,7 @@ e2e_say "e2e: $E2E_BINARY on display $DISPLAY, files in $E2E_TMP"
 # ---------------------------------------------------------------- cases
 
 # Opens the PlatinClicks sponsor's dialog with a real click on its label and
-# prints the dialog's id. Nothing may have been opened yet: the link is only
+# sets PLATIN_DLG to the dialog's id. Nothing may have been opened yet: the link is only
 # opened once the description has been seen and the dialog closed.
 open_platinclicks_dialog() {
     e2e_click_main "${PLATINCLICKS_AT[@]}"
@@ -174,8 +174,7 @@ case_startup() {
     else
         e2e_shot "$E2E_MAIN" main >/dev/null
     fi
-    e2e_close_program
-    e2e_check_records
+    e2e_finish
 }
 
 case_sponsor_by_mouse() {
@@ -184,8 +183,7 @@ case_sponsor_by_mouse() {
     e2e_shot "$PLATIN_DLG" platinclicks >/dev/null
     e2e_keys_to "$PLATIN_DLG" Return
     expect_closed_and_opened PlatinClicks Return
-    e2e_close_program
-    e2e_check_records "$LINK_PLATINCLICKS"
+    e2e_finish "$LINK_PLATINCLICKS"
 }
 
 dialog_still_up_unopened() { [[ $(e2e_count_titled PlatinClicks) == 1 ]] && e2e_records_exactly 0; }
@@ -199,15 +197,14 @@ case_escape_then_alt_f4() {
         e2e_fail "Esc closed the dialog or opened the link (windows: $(e2e_count_titled PlatinClicks), calls: $(e2e_record_count))"
     e2e_keys_to "$PLATIN_DLG" alt+F4
     expect_closed_and_opened PlatinClicks Alt+F4
-    e2e_close_program
-    e2e_check_records "$LINK_PLATINCLICKS"
+    e2e_finish "$LINK_PLATINCLICKS"
 }
 
 # Whether the main window (its frame) is what lies under the pointer at a
 # point of its client area, and not the dialog over it.
 main_under_pointer_at() {
     e2e_main_layout
-    xdotool mousemove --sync $((GX + $1)) $((GY + MENU_H + $2))
+    e2e_pointer_to $((GX + $1)) $((GY + MENU_H + $2))
     [[ $(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p') == "$MAIN_FRAME" ]]
 }
 
@@ -234,10 +231,9 @@ case_modal_dialog() {
         e2e_fail "expected the main window and one dialog, the program shows: $(e2e_program_windows | tr '\n' ';')"
     e2e_keys_to "$PLATIN_DLG" Return
     expect_closed_and_opened PlatinClicks Return
-    e2e_close_program
     # The clicks came before Return; had either reached the main window, its
     # link would be here too.
-    e2e_check_records "$LINK_PLATINCLICKS"
+    e2e_finish "$LINK_PLATINCLICKS"
 }
 
 case_menu_by_keyboard() {
@@ -251,8 +247,7 @@ case_menu_by_keyboard() {
     e2e_shot "$dialog" inboxdollars >/dev/null
     e2e_keys_to "$dialog" space
     expect_closed_and_opened InboxDollars Space
-    e2e_close_program
-    e2e_check_records "$LINK_INBOXDOLLARS"
+    e2e_finish "$LINK_INBOXDOLLARS"
 }
 
 case_surveys_direct() {
@@ -263,9 +258,10 @@ case_surveys_direct() {
     local windows
     windows=$(e2e_program_windows)
     (($(wc -l <<<"$windows") == 1)) || e2e_fail "a window came up besides the main window: $(tr '\n' ';' <<<"$windows")"
-    e2e_close_program
-    e2e_check_records "$LINK_SURVEYS"
+    e2e_finish "$LINK_SURVEYS"
 }
+
+one_information() { [[ $(e2e_count_titled Information) == 1 ]]; }
 
 has_state_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 
@@ -277,19 +273,19 @@ case_information_once() {
     e2e_wait_until 3 has_state_above "$info" ||
         e2e_fail "the Information window does not stay on top: $(xprop -id "$info" _NET_WM_STATE)"
     e2e_note "$(xprop -id "$info" _NET_WM_STATE)"
-    e2e_shot "$info" information >/dev/null
     # Back to the main window, with the pointer, and F1 again there.
     e2e_click_main "${EMPTY_AT[@]}"
     e2e_keys_to "$E2E_MAIN" F1
-    # Showing it again brings it forward; that is the sign F1 was handled.
+    # Showing it again brings it forward: the sign F1 was handled. A second
+    # window would take the focus instead, and be counted below.
     e2e_wait_until 5 e2e_is_active "$info" || e2e_note "(the Information window did not take the focus back)"
-    local count
-    count=$(e2e_count_titled Information)
-    ((count == 1)) || e2e_fail "$count windows titled \"Information\" after F1 twice, not 1"
+    e2e_holds 0.5 one_information ||
+        e2e_fail "$(e2e_count_titled Information) windows titled \"Information\" after F1 twice, not 1"
     (($(e2e_program_windows | grep -c ' Information$') == 1)) ||
         e2e_fail "the program shows: $(e2e_program_windows | tr '\n' ';')"
-    e2e_close_program
-    e2e_check_records
+    # Its text scrolls in from the bottom; by now the first lines show.
+    e2e_shot "$info" information >/dev/null
+    e2e_finish
 }
 
 about_absent() { e2e_no_window_titled "About..."; }
@@ -305,9 +301,8 @@ case_home_and_about() {
     e2e_shot "$about" about >/dev/null
     e2e_keys_to "$about" Return
     e2e_wait_until 5 about_absent || e2e_fail "the \"About...\" window is still showing 5 s after Return"
-    e2e_close_program
     # Only Shift+F1 opened anything; the about box opened nothing.
-    e2e_check_records "$LINK_HOME"
+    e2e_finish "$LINK_HOME"
 }
 
 case_quit_with_information() {
@@ -315,11 +310,11 @@ case_quit_with_information() {
     e2e_keys_to "$E2E_MAIN" F1
     e2e_wait_window Information 5 >/dev/null || e2e_fail "no window titled \"Information\" within 5 s of F1"
     e2e_click_main "${EMPTY_AT[@]}"
+    one_information || e2e_fail "the Information window went away when the main window was clicked"
     e2e_keys_to "$E2E_MAIN" alt+F4
     e2e_wait_exit 5 || e2e_fail "the program still runs 5 s after its main window was closed with Alt+F4"
-    [[ $E2E_EXIT == 0 ]] || e2e_fail "the program ended with status $E2E_EXIT"
-    e2e_note "the program ended with status 0"
     e2e_check_records
+    e2e_check_clean_exit
 }
 
 # --------------------------------------------------------------- runner
