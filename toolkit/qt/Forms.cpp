@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/qt/Accessibility.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Impl.h"
 
@@ -287,6 +288,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    tk::InstallAccessibility();
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
 }
 

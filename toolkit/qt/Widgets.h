@@ -21,6 +21,9 @@ class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     ClickLabel(ControlImpl& impl, QWidget* parent);
+    // The control behind the label, whose click handler the accessibility
+    // interface runs when a screen reader presses the label.
+    ControlImpl& controlImpl() const { return impl_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,0 +1,197 @@
+// What a screen reader finds in the program's windows: the clickable labels
+// as named links it can press, the captions as the windows' names, and no
+// change to what the keyboard reaches.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+
+#include "forms/AboutUnit.h"
+#include "forms/DeployerValues.h"
+#include "forms/HelpUnit.h"
+#include "forms/MainUnit.h"
+#include "forms/RegUnit.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+using namespace testing_support;
+
+QAccessibleInterface* InterfaceOf(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+QString LabelText(const TLabel& label)
+{
+    auto* widget = qobject_cast<QLabel*>(tk::WidgetOf(label));
+    return widget != nullptr ? widget->text() : QString();
+}
+
+struct Clickable {
+    const char* name;
+    const TLabel* label;
+};
+
+// Every label with a click handler, in both windows that have them.
+std::vector<Clickable> ClickableLabels()
+{
+    return {
+        {"EmailThatCounts", &MainForm->Label5}, {"Spedia", &MainForm->Label2},
+        {"AllCommunity", &MainForm->Label4},    {"Greenfield Online", &MainForm->Label10},
+        {"InboxDollars", &MainForm->Label3},    {"PlatinClicks", &MainForm->Label11},
+        {"Reporting", &MainForm->Label8},       {"About e-mail", &AboutBox->Label4},
+        {"About home page", &AboutBox->Label5},
+    };
+}
+
+TEST(Accessibility, EveryClickableLabelIsAPressableLinkNamedByItsText)
+{
+    for (const Clickable& c : ClickableLabels()) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = tk::WidgetOf(*c.label);
+        ASSERT_NE(widget, nullptr);
+        QAccessibleInterface* iface = InterfaceOf(widget);
+        ASSERT_NE(iface, nullptr);
+        ASSERT_TRUE(iface->isValid());
+        EXPECT_EQ(iface->object(), widget);
+        EXPECT_EQ(iface->role(), QAccessible::Link);
+        EXPECT_FALSE(LabelText(*c.label).isEmpty());
+        EXPECT_EQ(iface->text(QAccessible::Name), LabelText(*c.label));
+        EXPECT_EQ(iface->text(QAccessible::Name), tk::FromAnsi(c.label->Caption()));
+        EXPECT_TRUE(iface->state().linked);
+
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << actions->actionNames().join(", ").toStdString();
+    }
+}
+
+TEST(Accessibility, TheLinksStayOutOfTheKeyboardFocusChain)
+{
+    for (const Clickable& c : ClickableLabels()) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = tk::WidgetOf(*c.label);
+        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+        QAccessibleInterface* iface = InterfaceOf(widget);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_FALSE(iface->state().focusable);
+        EXPECT_FALSE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    }
+}
+
+struct Plain {
+    const char* name;
+    std::function<QWidget*()> widget;
+    QAccessible::Role role;
+    QString accessibleName;
+};
+
+TEST(Accessibility, WhatCannotBeClickedHasNoPressAction)
+{
+    const Plain cases[] = {
+        {"the about box's title", [] { return tk::WidgetOf(AboutBox->Label1); }, QAccessible::StaticText,
+         QStringLiteral("Zellory")},
+        {"a coin", [] { return tk::WidgetOf(MainForm->Image4); }, QAccessible::Graphic, QString()},
+        {"the about picture", [] { return tk::WidgetOf(AboutBox->Image1); }, QAccessible::Graphic, QString()},
+        {"a shadowed caption", [] { return tk::WidgetOf(AboutBox->RxLabel1); }, QAccessible::StaticText,
+         QStringLiteral("Version 2.00")},
+        {"the copyright", [] { return tk::WidgetOf(AboutBox->RxLabel2); }, QAccessible::StaticText,
+         tk::FromAnsi(deployer::kCopyright)},
+    };
+    for (const Plain& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* iface = InterfaceOf(c.widget());
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), c.role);
+        EXPECT_EQ(iface->text(QAccessible::Name), c.accessibleName);
+        EXPECT_FALSE(iface->state().linked);
+        if (QAccessibleActionInterface* actions = iface->actionInterface()) {
+            EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
+    }
+}
+
+// Presses labels from the main window as it is when the user works in it,
+// and leaves the sponsor page's caption as it found it for the tests that
+// read it.
+class Pressing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedCaption_ = RegBox->Caption();
+        QWidget* main = tk::WindowOf(*MainForm);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(RegBox->Visible()) << "a dialog was left open";
+        RegBox->SetCaption(savedCaption_);
+    }
+
+private:
+    std::string savedCaption_;
+};
+
+TEST_F(Pressing, TheSurveysLinkAsksForTheSurveysPageWithoutMovingTheFocus)
+{
+    QWidget* focusBefore = QApplication::focusWidget();
+
+    LinkRecorder recorder;
+    QAccessibleInterface* iface = InterfaceOf(tk::WidgetOf(MainForm->Label10));
+    ASSERT_NE(iface, nullptr);
+    ASSERT_EQ(iface->text(QAccessible::Name), QStringLiteral("Greenfield Online"));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The press runs from the event loop, so a screen reader's request returns
+    // even when the command opens a modal dialog.
+    EXPECT_TRUE(recorder.requests.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.requests.empty(); }, 5000));
+    QTest::qWait(0);
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::SurveysLink()}) << "asked once, for the surveys";
+    EXPECT_EQ(recorder.requests[0].owner, MainForm->Handle());
+    EXPECT_EQ(QApplication::focusWidget(), focusBefore);
+}
+
+TEST_F(Pressing, ASponsorLinkShowsItsPageThenOpensItsSignup)
+{
+    LinkRecorder recorder;
+    bool sawDialog = false;
+    WhenShown(*RegBox, [&] {
+        sawDialog = true;
+        EXPECT_EQ(RegBox->Caption(), TMainForm::SpediaSponsor().title);
+        EXPECT_TRUE(recorder.requests.empty()) << "the link opens only after the page closes";
+        ClickWidget(tk::WidgetOf(RegBox->RegBtn));
+    });
+    QAccessibleInterface* iface = InterfaceOf(tk::WidgetOf(MainForm->Label2));
+    ASSERT_NE(iface, nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(sawDialog) << "the dialog must not run inside the screen reader's request";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.requests.empty(); }, 10000));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_FALSE(RegBox->Visible());
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::SpediaSponsor().link});
+}
+
+TEST(Accessibility, EachWindowIsNamedByItsCaption)
+{
+    const std::pair<const char*, TForm*> forms[] = {
+        {"main", MainForm}, {"about", AboutBox}, {"help", HelpBox}, {"sponsor page", RegBox}};
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* iface = InterfaceOf(tk::WindowOf(*form));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), tk::FromAnsi(form->Caption()));
+    }
+    EXPECT_EQ(InterfaceOf(tk::WindowOf(*MainForm))->text(QAccessible::Name), QStringLiteral("Zellory"));
+    EXPECT_EQ(InterfaceOf(tk::WindowOf(*AboutBox))->text(QAccessible::Name), QStringLiteral("About..."));
+
+    // The sponsor page's caption changes with each sponsor; its name follows.
+    const std::string saved = RegBox->Caption();
+    RegBox->SetCaption("PlatinClicks");
+    EXPECT_EQ(InterfaceOf(tk::WindowOf(*RegBox))->text(QAccessible::Name), QStringLiteral("PlatinClicks"));
+    RegBox->SetCaption(saved);
+}
+
+}  // namespace
