@@ -14,6 +14,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELLORY_TESTS=O
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# The benchmark script in its short mode, so that it keeps working; it judges
+# no figure.
+bash bench/run.sh --smoke
+
 # Any sanitizer report ends the process with an error, and so fails its test.
 # (strict_string_checks stays off: libxkbcommon rightly hands strndup a buffer
 # without a terminator, which that option reports.)

@@ -1,0 +1,501 @@
+#!/usr/bin/env bash
+# Benchmarks of the real program against two floors built alongside it from
+# bench/baselines: a bare Qt main window of the same size (the toolkit floor)
+# and a bare Xlib window (the X floor). Everything runs on a private Xvfb
+# display under openbox, and program and floors take turns within one run,
+# so a machine that gets busier part way through burdens all of them alike.
+#
+#   bench/run.sh           full run; writes docs/benchmarks.md
+#   bench/run.sh --smoke   every step once and briefly (for CI); writes a
+#                          temporary file instead and judges no figure
+#
+# What is measured:
+#   start-up       exec to the main window's MapNotify (bench_wait_map),
+#                  median of 10 runs after a warm-up, for the program and
+#                  both floors;
+#   memory         peak (VmHWM) and steady (VmRSS 2 s after the map)
+#                  resident memory, medians over the same runs;
+#   idle cost      wake-ups (context switches of all threads) a second and
+#                  CPU % of one core over 10 s: the program with the
+#                  information window hidden, then shown (F1), and the Qt
+#                  floor;
+#   scrolling      (a) the scrolling rule against a simulated clock with late
+#                  ticks (bench_scroll_sim); (b) the real program with the
+#                  information window shown for 60 s while every core is
+#                  kept busy, its text's movement measured from timed
+#                  pictures of the window (bench_grab_frames, frame_shift.py)
+#                  against the time that passed;
+#   OpenLink       how long 100 calls each keep the caller waiting, with a
+#                  stand-in opener that stays running for 10 s.
+#
+# BENCH_BUILD names the build directory (default: a fixed one under TMPDIR,
+# reused between runs). BENCH_OUT names the report to write instead of the
+# default. BENCH_KEEP_TMP=1 keeps the run's temporary files. Exits 0 when
+# every step ran (a goal that is missed is reported, not an error), 1 when
+# a step failed, 2 on wrong usage or a missing tool.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+smoke=false
+case ${1:-} in
+"") ;;
+--smoke) smoke=true ;;
+*)
+    echo "usage: $0 [--smoke]" >&2
+    exit 2
+    ;;
+esac
+
+if $smoke; then
+    runs=1 settle=0.5 idle_s=1 shown_wait=0.5 rounds=1
+    scroll_frames=3 scroll_every_ms=1000 openlink_calls=5 opener_sleep=2
+else
+    runs=10 settle=2 idle_s=10 shown_wait=2 rounds=3
+    scroll_frames=31 scroll_every_ms=2000 openlink_calls=100 opener_sleep=10
+fi
+
+say() { printf 'bench: %s\n' "$*" >&2; }
+fail() {
+    say "FAILED: $*"
+    exit 1
+}
+
+for tool in cmake ninja Xvfb openbox xdotool wmctrl python3 awk; do
+    command -v "$tool" >/dev/null || {
+        say "$tool is missing (scripts/bootstrap.sh installs it)"
+        exit 2
+    }
+done
+
+# ------------------------------------------------------------------ build
+
+build=${BENCH_BUILD:-${TMPDIR:-/tmp}/zellory-bench-build}
+say "building the program and the floors in $build"
+cmake -S "$root/bench" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"${TMPDIR:-/tmp}/zellory-bench-cmake.log" 2>&1 ||
+    { cat "${TMPDIR:-/tmp}/zellory-bench-cmake.log" >&2; fail "cmake could not configure the benchmarks"; }
+cmake --build "$build" -j4 >>"${TMPDIR:-/tmp}/zellory-bench-cmake.log" 2>&1 ||
+    { tail -n 40 "${TMPDIR:-/tmp}/zellory-bench-cmake.log" >&2; fail "the build failed"; }
+zellory=$build/zellory/zellory
+qt_floor=$build/bench_qt_floor
+x_floor=$build/bench_x_floor
+wait_map=$build/bench_wait_map
+
+# ------------------------------------------------------------- environment
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/zellory-bench.XXXXXX")
+mkdir -p "$tmp"/{home,config,cache,data,runtime,bin,frames}
+chmod 700 "$tmp/runtime"
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache XDG_DATA_HOME=$tmp/data
+export XDG_RUNTIME_DIR=$tmp/runtime
+# No desktop session to talk to, and no theme or scaling of the user's.
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XDG_CURRENT_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+    QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+export QT_QPA_PLATFORM=xcb
+
+# Every process this script starts and must end, by id: the display and
+# the window manager, the program of the moment (its waiter is our child, so
+# while the waiter has not ended the program's id is still the program's),
+# the CPU hogs, and the stand-in openers (checked by command line first).
+started=()
+hogs=()
+P_WAITER=
+cleanup() {
+    local pid
+    for pid in "${hogs[@]}"; do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    if [[ -n $P_WAITER ]] && ! gone "$P_WAITER"; then
+        kill -KILL "$P_PID" "$P_WAITER" 2>/dev/null || true
+    fi
+    [[ -s $tmp/openers ]] && end_openers
+    for pid in "${started[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+    done
+    for pid in "${hogs[@]}" $P_WAITER "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [[ -n ${BENCH_KEEP_TMP:-} ]]; then
+        say "temporary files kept in $tmp"
+    else
+        rm -rf "$tmp"
+    fi
+}
+trap cleanup EXIT
+
+now_ms() {
+    local t=${EPOCHREALTIME/./}
+    echo $((t / 1000))
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND every 20 ms until it succeeds.
+wait_until() {
+    local limit=$(($1 * 1000)) start
+    shift
+    start=$(now_ms)
+    until "$@"; do
+        (($(now_ms) - start >= limit)) && return 1
+        sleep 0.02
+    done
+}
+
+display_ready() { [[ -s $tmp/display ]]; }
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" </dev/null >"$tmp/xvfb.log" 2>&1 &
+started+=($!)
+wait_until 15 display_ready || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
+openbox --sm-disable </dev/null >"$tmp/openbox.log" 2>&1 &
+started+=($!)
+wait_until 15 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$tmp/openbox.log")"
+
+# --------------------------------------------------------------- programs
+
+gone() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    [[ ${stat%% *} == Z ]]
+}
+
+# start_program COMMAND...: starts COMMAND under bench_wait_map and waits for
+# its window. Sets P_MS (exec to map), P_PID, P_WIN and P_WAITER (the
+# waiter, which is the program's parent).
+seq=0
+start_program() {
+    local out=$tmp/start.$((++seq))
+    "$wait_map" -t 20 -o "$out" "$@" </dev/null >>"$tmp/programs.log" 2>&1 &
+    P_WAITER=$!
+    until [[ -s $out ]]; do
+        if gone "$P_WAITER"; then
+            wait "$P_WAITER" || true
+            fail "$1 showed no window (see $tmp/programs.log): $(tail -n 5 "$tmp/programs.log")"
+        fi
+        sleep 0.01
+    done
+    read -r P_MS P_PID P_WIN <"$out"
+}
+
+# Ends the program started last and its waiter.
+stop_program() {
+    kill -TERM "$P_PID" 2>/dev/null || true
+    wait_until 5 gone "$P_WAITER" || kill -KILL "$P_PID" 2>/dev/null || true
+    wait "$P_WAITER" 2>/dev/null || true
+    P_WAITER=
+}
+
+status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
+
+# Prints "SWITCHES TICKS RUN_NS" for a process: context switches of all its
+# threads, user+system clock ticks, and nanoseconds on a CPU.
+sample() {
+    local pid=$1 line rest switches run_ns
+    local -a f
+    switches=$({ cat /proc/"$pid"/task/*/status 2>/dev/null || true; } |
+        awk '$1 == "voluntary_ctxt_switches:" || $1 == "nonvoluntary_ctxt_switches:" { s += $2 } END { print s + 0 }')
+    run_ns=$({ cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true; } | awk '{ s += $1 } END { printf "%d", s }')
+    read -r line <"/proc/$pid/stat"
+    rest=${line##*) }
+    read -r -a f <<<"$rest"
+    echo "$switches $((f[11] + f[12])) $run_ns"
+}
+
+clk_tck=$(getconf CLK_TCK)
+
+# idle_cost PID SECONDS: prints "WAKEUPS_PER_S CPU_PCT CPU_PCT_RUNTIME".
+idle_cost() {
+    local pid=$1 a b t0 t1
+    t0=$(now_ms)
+    a=$(sample "$pid")
+    sleep "$2"
+    b=$(sample "$pid")
+    t1=$(now_ms)
+    awk -v a="$a" -v b="$b" -v ms=$((t1 - t0)) -v hz="$clk_tck" 'BEGIN {
+        split(a, x, " "); split(b, y, " "); s = ms / 1000
+        printf "%.2f %.3f %.3f\n", (y[1] - x[1]) / s, (y[2] - x[2]) / hz / s * 100, (y[3] - x[3]) / 1e9 / s * 100
+    }'
+}
+
+main_active() { [[ $(xdotool getactivewindow 2>/dev/null) == $((P_WIN)) ]]; }
+info_window() { xdotool search --all --onlyvisible --pid "$P_PID" --name '^Information$' 2>/dev/null | head -n1; }
+info_shown() { [[ -n $(info_window) ]]; }
+
+# Shows the information window of the program started last, as a person
+# would: F1 in its main window. Sets INFO_WIN.
+show_information() {
+    wait_until 5 main_active || xdotool windowactivate --sync "$((P_WIN))" >/dev/null 2>&1 || true
+    wait_until 5 main_active || fail "the main window never became active"
+    xdotool key F1
+    wait_until 10 info_shown || fail "F1 showed no window titled \"Information\""
+    INFO_WIN=$(info_window)
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column_of() { awk -v p="$2" -v c="$3" '$1 == p { print $c }' "$1"; }
+
+# --------------------------------------------------------------- start-up
+
+say "start-up and memory: $runs runs of each after a warm-up"
+names=(zellory qt_floor x_floor)
+commands=("$zellory" "$qt_floor" "$x_floor")
+: >"$tmp/startup"
+for ((run = 0; run <= runs; run++)); do
+    # Each round starts with a different one of the three.
+    for ((k = 0; k < 3; k++)); do
+        i=$(((run + k) % 3))
+        start_program "${commands[$i]}"
+        sleep "$settle"
+        p_hwm=$(status_kb "$P_PID" VmHWM)
+        p_rss=$(status_kb "$P_PID" VmRSS)
+        stop_program
+        ((run == 0)) || echo "${names[$i]} $P_MS $p_hwm $p_rss" >>"$tmp/startup"
+    done
+done
+declare -A start start_min start_max hwm rss
+for name in "${names[@]}"; do
+    start[$name]=$(column_of "$tmp/startup" "$name" 2 | median)
+    start_min[$name]=$(column_of "$tmp/startup" "$name" 2 | sort -g | head -n1)
+    start_max[$name]=$(column_of "$tmp/startup" "$name" 2 | sort -g | tail -n1)
+    hwm[$name]=$(column_of "$tmp/startup" "$name" 3 | median)
+    rss[$name]=$(column_of "$tmp/startup" "$name" 4 | median)
+done
+
+# -------------------------------------------------------------- idle cost
+
+say "idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Qt floor"
+: >"$tmp/idle"
+for ((round = 0; round < rounds; round++)); do
+    start_program "$qt_floor"
+    sleep "$settle"
+    echo "qt_floor $(idle_cost "$P_PID" "$idle_s")" >>"$tmp/idle"
+    stop_program
+
+    start_program "$zellory"
+    sleep "$settle"
+    echo "hidden $(idle_cost "$P_PID" "$idle_s")" >>"$tmp/idle"
+    show_information
+    sleep "$shown_wait"
+    echo "shown $(idle_cost "$P_PID" "$idle_s")" >>"$tmp/idle"
+    stop_program
+done
+declare -A wake cpu cpuns
+for what in qt_floor hidden shown; do
+    wake[$what]=$(column_of "$tmp/idle" "$what" 2 | median)
+    cpu[$what]=$(column_of "$tmp/idle" "$what" 3 | median)
+    cpuns[$what]=$(column_of "$tmp/idle" "$what" 4 | median)
+done
+
+# -------------------------------------------------------------- scrolling
+
+say "scrolling, simulated: ten minutes of late ticks"
+sim_rc=0
+"$build/bench_scroll_sim" >"$tmp/scroll_sim" || sim_rc=$?
+((sim_rc <= 1)) || fail "bench_scroll_sim could not run"
+sim_worst_any=$(awk -F'\t' '$1 !~ /stall/ { if ($2 > m) m = $2 } END { print m + 0 }' "$tmp/scroll_sim")
+sim_worst_paint=$(awk -F'\t' '{ if ($3 > m) m = $3 } END { print m + 0 }' "$tmp/scroll_sim")
+
+span_s=$(((scroll_frames - 1) * scroll_every_ms / 1000))
+say "scrolling, real: the information window for ${span_s} s with every core busy"
+cores=$(nproc)
+if command -v stress-ng >/dev/null; then
+    hog="stress-ng --cpu $cores"
+    stress-ng --cpu "$cores" --timeout $((span_s + 30))s --quiet </dev/null >"$tmp/hog.log" 2>&1 &
+    hogs+=($!)
+else
+    hog="yes > /dev/null, $cores times"
+    for ((c = 0; c < cores; c++)); do
+        yes >/dev/null &
+        hogs+=($!)
+    done
+fi
+start_program "$zellory"
+show_information
+sleep 1
+"$build/bench_grab_frames" "$INFO_WIN" "$scroll_frames" "$scroll_every_ms" "$tmp/frames" ||
+    fail "the pictures of the information window could not be taken"
+for pid in "${hogs[@]}"; do
+    kill -TERM "$pid" 2>/dev/null || true
+done
+for pid in "${hogs[@]}"; do
+    wait "$pid" 2>/dev/null || true
+done
+hogs=()
+stop_program
+python3 "$root/bench/frame_shift.py" "$tmp/frames" 100 >"$tmp/scroll_real" ||
+    fail "the pictures of the scrolling text could not be matched: $(cat "$tmp/scroll_real")"
+summary=$(grep '^summary ' "$tmp/scroll_real")
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$summary"; }
+real_span=$(field span_s)
+real_moved=$(field moved_px)
+real_expected=$(field expected_px)
+real_final=$(field final_error_px)
+real_max=$(field max_error_px)
+real_capture=$(field capture_ms)
+
+# --------------------------------------------------------------- OpenLink
+
+say "OpenLink: $openlink_calls calls with an opener that stays for ${opener_sleep} s"
+# The stand-in notes its process id and then becomes a sleep, so it can be
+# ended by id afterwards.
+cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+echo \$\$ >>"$tmp/openers"
+exec sleep $opener_sleep
+EOF
+chmod +x "$tmp/bin/xdg-open"
+: >"$tmp/openers"
+openers_all_started() { (($(wc -l <"$tmp/openers") >= openlink_calls)); }
+end_openers() {
+    local pid
+    while read -r pid; do
+        if [[ $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) == "sleep $opener_sleep " ]]; then
+            kill -TERM "$pid" 2>/dev/null || true
+        fi
+    done <"$tmp/openers"
+}
+PATH="$tmp/bin:$PATH" "$build/bench_openlink_latency" "$openlink_calls" >"$tmp/openlink" 2>>"$tmp/programs.log" ||
+    fail "bench_openlink_latency failed: $(tail -n 5 "$tmp/programs.log")"
+wait_until 20 openers_all_started || true
+openers_started=$(wc -l <"$tmp/openers")
+end_openers
+: >"$tmp/openers"
+ol() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" "$tmp/openlink"; }
+ol_median=$(ol median_ms)
+ol_p90=$(ol p90_ms)
+ol_max=$(ol max_ms)
+((openers_started == openlink_calls)) ||
+    fail "only $openers_started of $openlink_calls calls of OpenLink started the opener"
+
+# ----------------------------------------------------------------- report
+
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+yes_no() { awk "BEGIN { print (($1) ? \"yes\" : \"no\") }"; }
+mb() { calc "%.1f" "$1 / 1024"; }
+
+cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+compiler=$(c++ --version | head -n1)
+qt_version=$({ grep -h '^set(PACKAGE_VERSION "' /usr/lib/*/cmake/Qt6Core/*.cmake 2>/dev/null || true; } |
+    head -n1 | cut -d'"' -f2)
+start_ratio=$(calc "%.2f" "${start[zellory]} / ${start[qt_floor]}")
+hwm_diff=$(calc "%+.1f" "(${hwm[zellory]} - ${hwm[qt_floor]}) / 1024")
+rss_diff=$(calc "%+.1f" "(${rss[zellory]} - ${rss[qt_floor]}) / 1024")
+
+met_start=$(yes_no "${start[zellory]} <= 1.25 * ${start[qt_floor]}")
+met_hwm=$(yes_no "${hwm[zellory]} - ${hwm[qt_floor]} <= 8 * 1024")
+met_wake=$(yes_no "${wake[hidden]} <= ${wake[qt_floor]}")
+met_shown=$(yes_no "${cpu[shown]} <= 0.5")
+met_sim=$(yes_no "$sim_worst_any <= 1 && $sim_worst_paint <= 1")
+met_real=$(yes_no "$real_max <= 1")
+met_ol=$(yes_no "$ol_max <= 5")
+
+if $smoke; then
+    report=${BENCH_OUT:-$(mktemp "${TMPDIR:-/tmp}/zellory-bench-smoke.XXXXXX.md")}
+else
+    report=${BENCH_OUT:-$root/docs/benchmarks.md}
+fi
+
+{
+    echo "# Benchmarks"
+    echo
+    if $smoke; then
+        echo "**Smoke run: each measurement once and briefly; these figures mean nothing.**"
+        echo
+    fi
+    echo "Measured by \`bench/run.sh\` on $(date -u +%Y-%m-%d), on $cores cores of $cpu_model"
+    echo "(${compiler}; Qt ${qt_version:-6}; RelWithDebInfo), on a private Xvfb display under openbox."
+    echo "The program and its floors come from the same build: the Qt floor is a bare Qt main window of the"
+    echo "main window's size with a menu bar and one label, the X floor a bare Xlib window."
+    echo
+    echo "| Measure | Zellory | Qt floor | X floor | Zellory against the Qt floor | Goal | Met |"
+    echo "| --- | ---: | ---: | ---: | ---: | --- | --- |"
+    echo "| Start-up, exec to main window mapped (median of $runs, ms) | $(calc %.1f "${start[zellory]}") | $(calc %.1f "${start[qt_floor]}") | $(calc %.1f "${start[x_floor]}") | ${start_ratio}x | within 1.25x the Qt floor | $met_start |"
+    echo "| Peak resident memory, VmHWM (MB) | $(mb "${hwm[zellory]}") | $(mb "${hwm[qt_floor]}") | $(mb "${hwm[x_floor]}") | $hwm_diff MB | within 8 MB of the Qt floor | $met_hwm |"
+    echo "| Steady resident memory, VmRSS ${settle} s after the map (MB) | $(mb "${rss[zellory]}") | $(mb "${rss[qt_floor]}") | $(mb "${rss[x_floor]}") | $rss_diff MB | | |"
+    echo "| Idle, information window hidden: wake-ups/s | ${wake[hidden]} | ${wake[qt_floor]} | | $(calc %+.2f "${wake[hidden]} - ${wake[qt_floor]}") | no more than the Qt floor | $met_wake |"
+    echo "| Idle, information window hidden: CPU % of a core | ${cpu[hidden]} | ${cpu[qt_floor]} | | $(calc %+.3f "${cpu[hidden]} - ${cpu[qt_floor]}") | | |"
+    echo "| Information window shown: wake-ups/s | ${wake[shown]} | | | | | |"
+    echo "| Information window shown: CPU % of a core | ${cpu[shown]} | | | | at most 0.5 % | $met_shown |"
+    echo "| Scrolling, simulated late ticks: largest \|shown - clock\| (px) | $sim_worst_any | | | | within 1 px | $met_sim |"
+    echo "| Scrolling, real, every core busy: largest \|moved - clock\| (px) | $real_max | | | | within 1 px | $met_real |"
+    echo "| OpenLink return time, median / max of $openlink_calls (ms) | $ol_median / $ol_max | | | | within 5 ms | $met_ol |"
+    echo
+    echo "## Start-up and memory"
+    echo
+    echo "Each run starts the program under \`bench_wait_map\`, which watches the root window for new top-level"
+    echo "windows and times from just before the fork to the MapNotify of the first window whose \`_NET_WM_PID\`"
+    echo "is the child's. The three programs take turns, $runs rounds after a warm-up round; memory is read from"
+    echo "\`/proc/PID/status\` ${settle} s after the map."
+    echo
+    echo "| Program | fastest (ms) | median (ms) | slowest (ms) | VmHWM (kB) | VmRSS (kB) |"
+    echo "| --- | ---: | ---: | ---: | ---: | ---: |"
+    for name in "${names[@]}"; do
+        echo "| $name | $(calc %.1f "${start_min[$name]}") | $(calc %.1f "${start[$name]}") | $(calc %.1f "${start_max[$name]}") | $(calc %.0f "${hwm[$name]}") | $(calc %.0f "${rss[$name]}") |"
+    done
+    echo
+    echo "## Idle cost"
+    echo
+    echo "Over ${idle_s} s, ${settle} s after the map (the shown case ${shown_wait} s after F1 showed the"
+    echo "information window): wake-ups are the voluntary and involuntary context switches of all threads"
+    echo "(\`/proc/PID/task/*/status\`), CPU is utime+stime (\`/proc/PID/stat\`, ${clk_tck} ticks a second), and,"
+    echo "finer, the time on a CPU from \`/proc/PID/task/*/schedstat\`. Medians of $rounds rounds."
+    echo
+    echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) |"
+    echo "| --- | ---: | ---: | ---: |"
+    echo "| Qt floor | ${wake[qt_floor]} | ${cpu[qt_floor]} | ${cpuns[qt_floor]} |"
+    echo "| Zellory, information window hidden | ${wake[hidden]} | ${cpu[hidden]} | ${cpuns[hidden]} |"
+    echo "| Zellory, information window shown | ${wake[shown]} | ${cpu[shown]} | ${cpuns[shown]} |"
+    echo
+    echo "## Scrolling"
+    echo
+    echo "Simulated (\`bench_scroll_sim\`, built against \`toolkit/ScrollMath.h\`): ten minutes of simulated"
+    echo "time, each tick late by a random amount, the panel's rule (show \`ScrollOffsetAt(now)\`, ask for the"
+    echo "next tick 1 ms after the next step is due). \"Any moment\" is the largest distance between the shown"
+    echo "offset and the clock's at any millisecond; \"after a tick\" right after a tick painted. For contrast, a"
+    echo "panel that moves one pixel a tick and restarts its timer for a full interval ends behind by the"
+    echo "last column."
+    echo
+    echo "| Ticks | any moment (px) | after a tick (px) | counting panel behind (px) | ticks |"
+    echo "| --- | ---: | ---: | ---: | ---: |"
+    awk -F'\t' '{ printf "| %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5 }' "$tmp/scroll_sim"
+    echo
+    echo "A stall holds the panel for as long as it lasts; the table shows it catches up at the next tick."
+    echo "The goal is judged on the cases without stalls (any moment) and on all of them after a tick."
+    echo
+    echo "Real: the program with the information window shown while $hog ran. \`bench_grab_frames\` took"
+    echo "$scroll_frames pictures of the window ${scroll_every_ms} ms apart on the monotonic clock the panel runs"
+    echo "on; \`frame_shift.py\` found the shift between each picture and the next by comparing rows, and the"
+    echo "shifts added up are set against the time that passed at one pixel per 100 ms. Both ends are whole"
+    echo "pixels, so even a perfect panel can differ from the clock by just under one pixel."
+    echo
+    echo "| Span (s) | moved (px) | clock (px) | at the end (px) | largest at any picture (px) | longest capture (ms) |"
+    echo "| ---: | ---: | ---: | ---: | ---: | ---: |"
+    echo "| $real_span | $real_moved | $real_expected | $real_final | $real_max | $real_capture |"
+    echo
+    echo "## OpenLink"
+    echo
+    echo "\`bench_openlink_latency\` makes the program's windows (so the process that forks is program-sized),"
+    echo "then calls \`OpenLink\` $openlink_calls times with a stand-in \`xdg-open\` first on PATH that stays"
+    echo "running for ${opener_sleep} s; every call started it ($openers_started of $openlink_calls)."
+    echo
+    echo "| median (ms) | 90th percentile (ms) | max (ms) |"
+    echo "| ---: | ---: | ---: |"
+    echo "| $ol_median | $ol_p90 | $ol_max |"
+} >"$report"
+
+say "report written to $report"
+if ! $smoke; then
+    missed=()
+    [[ $met_start == yes ]] || missed+=("start-up")
+    [[ $met_hwm == yes ]] || missed+=("peak memory")
+    [[ $met_wake == yes ]] || missed+=("hidden wake-ups")
+    [[ $met_shown == yes ]] || missed+=("shown CPU")
+    [[ $met_sim == yes ]] || missed+=("simulated scrolling")
+    [[ $met_real == yes ]] || missed+=("real scrolling")
+    [[ $met_ol == yes ]] || missed+=("OpenLink")
+    if ((${#missed[@]} == 0)); then
+        say "every goal met"
+    else
+        say "goals missed: ${missed[*]}"
+    fi
+fi
+exit 0
