@@ -28,7 +28,7 @@
 #   OpenLink       how long 100 calls each keep the caller waiting, with a
 #                  stand-in opener that stays running for 10 s.
 #
-# BENCH_BUILD names the build directory (default: a fixed one under TMPDIR,
+# BENCH_BUILD names the build directory (default: build-bench in the checkout,
 # reused between runs). BENCH_OUT names the report to write instead of the
 # default. BENCH_KEEP_TMP=1 keeps the run's temporary files. Exits 0 when
 # every step ran (a goal that is missed is reported, not an error), 1 when
@@ -69,12 +69,13 @@ done
 
 # ------------------------------------------------------------------ build
 
-build=${BENCH_BUILD:-${TMPDIR:-/tmp}/zellory-bench-build}
+build=${BENCH_BUILD:-$root/build-bench}
 say "building the program and the floors in $build"
-cmake -S "$root/bench" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"${TMPDIR:-/tmp}/zellory-bench-cmake.log" 2>&1 ||
-    { cat "${TMPDIR:-/tmp}/zellory-bench-cmake.log" >&2; fail "cmake could not configure the benchmarks"; }
-cmake --build "$build" -j4 >>"${TMPDIR:-/tmp}/zellory-bench-cmake.log" 2>&1 ||
-    { tail -n 40 "${TMPDIR:-/tmp}/zellory-bench-cmake.log" >&2; fail "the build failed"; }
+mkdir -p "$build"
+cmake -S "$root/bench" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/bench-cmake.log" 2>&1 ||
+    { cat "$build/bench-cmake.log" >&2; fail "cmake could not configure the benchmarks"; }
+cmake --build "$build" -j4 >>"$build/bench-cmake.log" 2>&1 ||
+    { tail -n 40 "$build/bench-cmake.log" >&2; fail "the build failed"; }
 zellory=$build/zellory/zellory
 qt_floor=$build/bench_qt_floor
 x_floor=$build/bench_x_floor
