@@ -140,10 +140,8 @@ TMenuItem* TMenuItem::Items(int index) const
 
 void TMenuItem::Click()
 {
-    if (impl_->action != nullptr && impl_->action->isEnabled())
+    if (impl_->action != nullptr)
         impl_->action->trigger();
-    else if (impl_->onClick)
-        impl_->onClick();
 }
 
 void TMainMenu::Create(TForm& owner)
