@@ -10,9 +10,13 @@
 set -euo pipefail
 
 # One row per target: name | sources besides the target itself (relative to
-# the repository root) | libraries to link.
+# the repository root) | libraries to link and other options for clang++.
+# The link code reaches the window classes only through a pointer that stays
+# null in its target, which links none of them; the vptr check would need
+# their type information, so it is left out there.
 TARGETS=(
     "jpeg | toolkit/JpegDecoder.cpp | -ljpeg"
+    "openlink | app/OpenLink.cpp toolkit/posix/Shell.cpp | -fno-sanitize=vptr"
 )
 
 # Optional per target: seed_NAME DIR writes starting inputs into DIR, and
@@ -31,6 +35,18 @@ dict_jpeg() {
     for m in D8 C0 C1 C2 C4 C9 CC DA DB DD D0 D7 D9 E0 EE FE 00; do
         printf '"\\xFF\\x%s"\n' "$m"
     done
+}
+
+seed_openlink() {
+    local dir=$1
+    printf '%s' 'http://www.example.com/cgi-bin/x.cgi?a=1&b=2' >"$dir/seed-web"
+    printf '%s' 'https://example.com/' >"$dir/seed-secure"
+    printf '%s' 'mailto:someone@example.com' >"$dir/seed-mail"
+    printf 'http://%0120d' 0 >"$dir/seed-127"
+}
+dict_openlink() {
+    printf '"%s"\n' 'http://' 'https://' 'mailto:' '-' ' ' '~'
+    printf '"\\x%s"\n' 00 1F 7F 80 FF
 }
 
 usage() {

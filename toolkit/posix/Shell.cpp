@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +42,10 @@ std::string FindOnPath(const char* name)
         if (dir.empty())
             dir = ".";
         std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
+        // A directory of that name is searchable, not runnable: like a
+        // shell, look on past it (and past anything else that is no file).
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
         start = end + 1;
     }
@@ -49,15 +54,24 @@ std::string FindOnPath(const char* name)
 
 // Closes every descriptor above stderr in the child, so the opener inherits
 // nothing of the program's, whatever lacks close-on-exec.
-void CloseInheritedDescriptors()
+// Without close_range (kernels before 5.9) every possible descriptor up to
+// limit, the hard limit read before the fork, is closed one by one.
+void CloseInheritedDescriptors(long limit)
 {
 #ifdef SYS_close_range
     if (syscall(SYS_close_range, 3U, ~0U, 0U) == 0)
         return;
 #endif
-    const long max = sysconf(_SC_OPEN_MAX);
-    for (long fd = 3; fd < (max > 0 ? max : 1024); ++fd)
+    for (long fd = 3; fd < limit; ++fd)
         close(static_cast<int>(fd));
+}
+
+long DescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_max == RLIM_INFINITY || limit.rlim_max > (1L << 20))
+        return 1L << 20;
+    return static_cast<long>(limit.rlim_max);
 }
 
 std::intptr_t LaunchOpener(const char* link)
@@ -66,6 +80,7 @@ std::intptr_t LaunchOpener(const char* link)
     if (opener.empty())
         return SE_ERR_FNF;
     char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(link), nullptr};
+    const long descriptorLimit = DescriptorLimit();
 
     // Double fork: the intermediate child exits at once and is reaped here,
     // so the opener is adopted by init and never becomes our zombie, and we
@@ -79,6 +94,14 @@ std::intptr_t LaunchOpener(const char* link)
         if (grandchild != 0)
             _exit(grandchild < 0 ? 1 : 0);
         setsid();
+        // Signals the program ignores stay ignored across exec; the opener,
+        // and the browser it starts, get the defaults a desktop would give
+        // them. (Caught signals are reset by exec itself.)
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        sigemptyset(&defaults.sa_mask);
+        for (int sig = 1; sig < NSIG; ++sig)
+            sigaction(sig, &defaults, nullptr);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -87,7 +110,7 @@ std::intptr_t LaunchOpener(const char* link)
             dup2(devnull, 0);
             close(devnull);
         }
-        CloseInheritedDescriptors();
+        CloseInheritedDescriptors(descriptorLimit);
         execve(opener.c_str(), argv, environ);
         _exit(127);
     }
