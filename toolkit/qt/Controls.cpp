@@ -5,7 +5,7 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 
 #include "toolkit/ScrollMath.h"
@@ -162,8 +162,13 @@ std::int64_t ScrollClockNow()
 {
     if (Clock())
         return Clock()();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    // Time since boot, suspended time included: after a suspend the text has
+    // moved on by the time that passed. Like the monotonic clock, it ignores
+    // changes of the wall clock.
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0)
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
 ScrollPanel::ScrollPanel(QStringList lines, int intervalMs, bool cycled, bool active, QWidget* parent)

@@ -93,7 +93,7 @@ private:
     QTimer timer_;
 };
 
-// The clock panels read, in milliseconds; steady by default, replaceable for
+// The clock panels read, in milliseconds; time since boot by default, replaceable for
 // tests. Panels take their start time from it when they are created.
 using ScrollClock = std::function<std::int64_t()>;
 void SetScrollClock(ScrollClock clock);
