@@ -13,7 +13,7 @@ const FormLayout<THelpBox>& THelpBox::Layout()
 {
     static const ComponentDecl<THelpBox> kComponents[] = {
         {.props = {.name = "SecretPanel1", .bounds = {0, 0, 278, 265}, .color = clInfoBk, .alignClient = true},
-         .spec = SecretPanelSpec<THelpBox>{.slot = &THelpBox::SecretPanel1,
+         .kind = SecretPanelSpec<THelpBox>{.slot = &THelpBox::SecretPanel1,
                                            .lines = InformationText,
                                            .interval = 100,
                                            .cycled = true,

@@ -19,22 +19,22 @@ const FormLayout<TRegBox>& TRegBox::Layout()
 {
     static const C kComponents[] = {
         {.props = {.name = "RegBtn", .bounds = {208, 328, 137, 25}, .cursor = TCursor::crHandPoint, .tabOrder = 0},
-         .spec = BitBtnSpec<TRegBox>{.slot = &TRegBox::RegBtn,
+         .kind = BitBtnSpec<TRegBox>{.slot = &TRegBox::RegBtn,
                                      .caption = "Registration",
                                      .glyph = "handshake.bmp",
                                      .onClick = &TRegBox::RegBtnClick}},
         {.props = {.name = "SpedMemo", .bounds = MemoBounds(8, 305), .visible = false, .color = clMenu, .tabOrder = 1},
-         .spec = MemoSpec<TRegBox>{.slot = &TRegBox::SpedMemo, .lines = SpedMemoText}},
+         .kind = MemoSpec<TRegBox>{.slot = &TRegBox::SpedMemo, .lines = SpedMemoText}},
         {.props = {.name = "SendMemo", .bounds = MemoBounds(7, 305), .visible = false, .color = clMenu, .tabOrder = 2},
-         .spec = MemoSpec<TRegBox>{.slot = &TRegBox::SendMemo, .lines = SendMemoText}},
+         .kind = MemoSpec<TRegBox>{.slot = &TRegBox::SendMemo, .lines = SendMemoText}},
         {.props = {.name = "AllMemo", .bounds = MemoBounds(7, 305), .visible = false, .color = clMenu, .tabOrder = 3},
-         .spec = MemoSpec<TRegBox>{.slot = &TRegBox::AllMemo, .lines = AllMemoText}},
+         .kind = MemoSpec<TRegBox>{.slot = &TRegBox::AllMemo, .lines = AllMemoText}},
         {.props = {.name = "GoingMemo", .bounds = MemoBounds(7, 305), .visible = false, .color = clMenu, .tabOrder = 4},
-         .spec = MemoSpec<TRegBox>{.slot = &TRegBox::GoingMemo, .lines = GoingMemoText}},
+         .kind = MemoSpec<TRegBox>{.slot = &TRegBox::GoingMemo, .lines = GoingMemoText}},
         {.props = {.name = "AuctMemo", .bounds = MemoBounds(7, 305), .visible = false, .color = clMenu, .tabOrder = 5},
-         .spec = MemoSpec<TRegBox>{.slot = &TRegBox::AuctMemo, .lines = AuctMemoText}},
+         .kind = MemoSpec<TRegBox>{.slot = &TRegBox::AuctMemo, .lines = AuctMemoText}},
         {.props = {.name = "MoreMemo", .bounds = MemoBounds(7, 297), .visible = false, .color = clMenu, .tabOrder = 6},
-         .spec = MemoSpec<TRegBox>{.slot = &TRegBox::MoreMemo, .lines = MoreMemoText}},
+         .kind = MemoSpec<TRegBox>{.slot = &TRegBox::MoreMemo, .lines = MoreMemoText}},
     };
 
     static const FormLayout<TRegBox> kLayout{

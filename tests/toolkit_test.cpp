@@ -138,7 +138,7 @@ TEST(Scaling, AWindowFontThatMeasuresOtherwiseScalesTheWholeWindow)
 {
     static const ComponentDecl<TProbeForm> components[] = {
         {.props = {.name = "Label1", .bounds = {10, 20, 40, 13}},
-         .spec =
+         .kind =
              LabelSpec<TProbeForm>{.slot = &TProbeForm::Label1, .caption = "x", .onClick = &TProbeForm::Label1Click}},
     };
     struct Case {

@@ -73,7 +73,7 @@ struct ComponentDecl {
     TControlProps props;
     std::variant<LabelSpec<F>, ImageSpec<F>, MemoSpec<F>, BitBtnSpec<F>, BevelSpec<F>, RxLabelSpec<F>,
                  SecretPanelSpec<F>>
-        spec;
+        kind;
 };
 
 template <class F>
@@ -184,6 +184,6 @@ void ApplyLayout(F& form, const FormLayout<F>& layout)
         tk::ApplyMenuItems(form, menu.Items(), m.groups.data(), m.groups.size(), images);
     }
     for (const ComponentDecl<F>& c : layout.components)
-        std::visit(tk::ComponentBuilder<F>{form, c.props}, c.spec);
+        std::visit(tk::ComponentBuilder<F>{form, c.props}, c.kind);
     form.Loaded();
 }
