@@ -26,3 +26,11 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# LeakSanitizer over the suite and valgrind over a start-to-quit run.
+bash scripts/leaks.sh
+
+# Each fuzz target for a short, bounded time.
+export FUZZ_BUILD_DIR="$PWD/build-fuzz"
+bash tests/fuzz/run-fuzz.sh jpeg 20
+bash tests/fuzz/run-fuzz.sh openlink 20
