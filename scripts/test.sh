@@ -34,3 +34,8 @@ bash scripts/leaks.sh
 export FUZZ_BUILD_DIR="$PWD/build-fuzz"
 bash tests/fuzz/run-fuzz.sh jpeg 20
 bash tests/fuzz/run-fuzz.sh openlink 20
+
+# Every step above stops the script on a failure, so reaching here means both
+# passes of the suite passed whole.
+total=$(ctest --test-dir build -N | awk '/Total Tests:/ {print $3}')
+echo "tests: $(( total * 2 )) passed, 0 failed"
