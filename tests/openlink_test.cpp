@@ -20,6 +20,7 @@
 
 #include "app/OpenLink.h"
 #include "forms/MainUnit.h"
+#include "tests/ProcessProbe.h"
 #include "toolkit/Shell.h"
 
 namespace {
@@ -178,38 +179,8 @@ protected:
     std::string oldPath_;
 };
 
-int CountOpenDescriptors()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n - 1;  // the directory stream's own
-}
-
-// Children of this process that are zombies (state Z), from /proc.
-int CountZombieChildren()
-{
-    int zombies = 0;
-    const std::string self = std::to_string(getpid());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        // pid (comm) state ppid ...
-        const auto close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(close + 2));
-        std::string state, ppid;
-        rest >> state >> ppid;
-        zombies += ppid == self && state == "Z";
-    }
-    return zombies;
-}
+using process_probe::CountOpenDescriptors;
+using process_probe::CountZombieChildren;
 
 TEST_F(RealOpener, GetsTheLinkAsItsOnlyArgumentAndOnlyTheStandardDescriptors)
 {

@@ -29,62 +29,14 @@
 #include <jpeglib.h>
 
 #include "app/OpenLink.h"
+#include "tests/JpegFixtures.h"
+#include "tests/ProcessProbe.h"
 #include "toolkit/JpegDecoder.h"
 #include "toolkit/Shell.h"
 
 namespace {
 
-// ------------------------------------------------------------ processes
-
-struct ProcessInfo {
-    pid_t pid = 0;
-    char state = '?';
-    pid_t ppid = 0;
-};
-
-// What /proc says about a process, or nothing when it is gone.
-bool ReadProcess(pid_t pid, ProcessInfo& info)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return false;
-    // pid (comm) state ppid ...: the command may hold spaces and parentheses.
-    const auto close = line.rfind(')');
-    if (close == std::string::npos)
-        return false;
-    std::istringstream rest(line.substr(close + 2));
-    info.pid = pid;
-    rest >> info.state >> info.ppid;
-    return true;
-}
-
-// Every child of this process, live or zombie.
-std::vector<ProcessInfo> OwnChildren()
-{
-    std::vector<ProcessInfo> children;
-    const pid_t self = getpid();
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        ProcessInfo info;
-        if (ReadProcess(static_cast<pid_t>(std::stol(name)), info) && info.ppid == self)
-            children.push_back(info);
-    }
-    return children;
-}
-
-int CountOpenDescriptors()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n - 1;  // the directory stream's own
-}
+using namespace process_probe;
 
 // A field of /proc/PID/status, such as "SigIgn", as its text.
 std::string StatusField(pid_t pid, const std::string& field)
@@ -544,47 +496,20 @@ TEST_F(OpenerSandbox, OpensWhenTheHostIgnoresSigchld)
 
 // --------------------------------------------------- damaged pictures
 
-using Bytes = std::vector<std::uint8_t>;
-
-[[noreturn]] void AbortOnEncodeError(j_common_ptr cinfo)
-{
-    char message[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, message);
-    std::fprintf(stderr, "fixture encoder failed: %s\n", message);
-    std::abort();
-}
+using jpeg_fixtures::Bytes;
 
 // A flat 32 x 32 picture with `components` channels, encoded in memory;
 // restartMcus > 0 puts a restart marker after every that many blocks of
 // pixels (four in the picture).
 Bytes Encode(int components, int restartMcus = 0)
 {
-    constexpr int kSize = 32;
-    Bytes pixels(static_cast<std::size_t>(kSize) * kSize * components, 0x70);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    err.error_exit = AbortOnEncodeError;
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kSize;
-    cinfo.image_height = kSize;
-    cinfo.input_components = components;
-    cinfo.in_color_space = components == 3 ? JCS_RGB : components == 1 ? JCS_GRAYSCALE : JCS_UNKNOWN;
-    jpeg_set_defaults(&cinfo);
-    cinfo.restart_interval = static_cast<unsigned>(restartMcus);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &pixels[static_cast<std::size_t>(cinfo.next_scanline) * kSize * components];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&cinfo);
-    return out;
+    jpeg_fixtures::EncodeOptions options;
+    options.restartMcus = restartMcus;
+    return jpeg_fixtures::Encode({32, 32, components,
+                                  [](int, int) {
+                                      return jpeg_fixtures::Rgb{0x70, 0x70, 0x70};
+                                  }},
+                                 options);
 }
 
 // Offset of marker FF code number `nth` (from 0); entropy-coded data has its
