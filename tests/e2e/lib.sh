@@ -55,21 +55,9 @@ e2e_holds() {
 
 # ------------------------------------------------------------ environment
 
-# Exits 77 (skipped) when a tool is missing, or 1 on CI, where a skip would
-# hide that the test never ran.
-e2e_require_tools() {
-    local missing=() tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-    done
-    ((${#missing[@]} == 0)) && return 0
-    if [[ ${CI:-} == true ]]; then
-        e2e_say "e2e: FAILED: missing ${missing[*]} (required on CI; install them, e.g. scripts/bootstrap.sh)" >&2
-        exit 1
-    fi
-    e2e_say "e2e: SKIPPED: missing ${missing[*]} (install them, e.g. scripts/bootstrap.sh)" >&2
-    exit 77
-}
+# shellcheck source=tests/require_tools.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"
+e2e_require_tools() { require_tools e2e "$@"; }
 
 # Makes the private temporary directory and points the desktop's notion of
 # home and configuration into it, so neither openbox nor Qt reads or writes

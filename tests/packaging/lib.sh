@@ -8,20 +8,9 @@ pkg_fail() {
     exit 1
 }
 
-# Exits 77 (skipped) when a tool is missing, or fails on CI, where a skip
-# would hide that the test never ran.
-pkg_require_tools() {
-    local missing=() tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-    done
-    ((${#missing[@]} == 0)) && return 0
-    if [[ ${CI:-} == true ]]; then
-        pkg_fail "missing ${missing[*]} (required on CI; install them, e.g. scripts/bootstrap.sh)"
-    fi
-    pkg_say "SKIPPED: missing ${missing[*]} (install them, e.g. scripts/bootstrap.sh)" >&2
-    exit 77
-}
+# shellcheck source=tests/require_tools.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"
+pkg_require_tools() { require_tools packaging "$@"; }
 
 # pkg_desktop_value FILE KEY: the value of KEY in the [Desktop Entry] group,
 # empty when it is not there.
