@@ -14,9 +14,9 @@ using LinkBuffer = std::array<char, kLinkBufferSize>;
 bool CopyLinkToBuffer(std::string_view link, LinkBuffer& buffer);
 
 // Whether a link may be handed to the desktop: "http://", "https://" or
-// "mailto:" followed by at least one character, all printable ASCII (space
-// to tilde). Anything
-// else, such as a link that could be read as an option, is refused.
+// "mailto:" followed by at least one character, all printable ASCII (space to
+// tilde). Anything else, such as a link that could be read as an option, is
+// refused.
 bool IsOpenableLink(std::string_view link);
 
 // Asks the desktop to open link, owned by the main window. Returns at once;

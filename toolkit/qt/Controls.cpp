@@ -272,29 +272,28 @@ void ScrollPanel::paintEvent(QPaintEvent* event)
 }
 
 namespace {
-// The stored lines were broken for the original font. A line that starts
-// with two spaces opens a paragraph; the lines that continue it are joined
-// back, so the box wraps the paragraph to its own width in the font it has.
-QString Paragraphs(TLines lines)
-{
-    QString text;
-    bool first = true;
-    for (const char* line : lines) {
-        const QString l = FromAnsi(line);
-        if (!first)
-            text += (l.startsWith(QLatin1String("  ")) || l.isEmpty()) ? QLatin1Char('\n') : QLatin1Char(' ');
-        text += l;
-        first = false;
-    }
-    return text;
-}
-
 QStringList LineList(TLines lines)
 {
     QStringList list;
     for (const char* line : lines)
         list << FromAnsi(line);
     return list;
+}
+
+// The stored lines were broken for the original font. A line that starts
+// with two spaces opens a paragraph; the lines that continue it are joined
+// back, so the box wraps the paragraph to its own width in the font it has.
+QString Paragraphs(TLines lines)
+{
+    QString text;
+    const QStringList list = LineList(lines);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& l = list[i];
+        if (i > 0)
+            text += (l.startsWith(QLatin1String("  ")) || l.isEmpty()) ? QLatin1Char('\n') : QLatin1Char(' ');
+        text += l;
+    }
+    return text;
 }
 }  // namespace
 

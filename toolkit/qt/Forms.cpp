@@ -98,7 +98,6 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 
 TForm::TForm() : impl_(std::make_unique<tk::FormImpl>())
 {
-    impl_->owner = this;
     impl_->window = new tk::FormWindow(*impl_);
     impl_->client = new QWidget(impl_->window);
     impl_->client->setObjectName(QStringLiteral("client"));

@@ -43,7 +43,6 @@ QPixmap GlyphPixmap(const QImage& image);
 class FormWindow;
 
 struct FormImpl {
-    TForm* owner = nullptr;
     FormWindow* window = nullptr;  // owned: deleted by ~FormImpl
     QWidget* client = nullptr;     // child of window, holds the components
     QMenuBar* menuBar = nullptr;
