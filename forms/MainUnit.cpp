@@ -23,48 +23,24 @@ std::string Link(std::string_view host, std::string_view pathAndQuery, std::stri
 }
 }  // namespace
 
-const TMainForm::Sponsor& TMainForm::SpediaSponsor()
+// The six description-first sponsors, built once from the deployer's values.
+const TMainForm::SponsorTable& TMainForm::Sponsors()
 {
-    static const Sponsor s{
-        "Spedia", &TRegBox::SpedMemo,
-        Link(deployer::kSpediaHost, "/cgi-bin/dir/tz.cgi?run=show_svc&fl=8&vid=", deployer::kSpediaReferral)};
-    return s;
-}
-
-const TMainForm::Sponsor& TMainForm::InboxDollarsSponsor()
-{
-    static const Sponsor s{"InboxDollars", &TRegBox::SendMemo,
-                           Link(deployer::kInboxDollarsHost, "/signup.php?ref=", deployer::kInboxDollarsReferral)};
-    return s;
-}
-
-const TMainForm::Sponsor& TMainForm::SendMoreInfoSponsor()
-{
-    static const Sponsor s{"SendMoreInfo", &TRegBox::MoreMemo,
-                           Link(deployer::kSendMoreInfoHost, "/id/", deployer::kSendMoreInfoReferral)};
-    return s;
-}
-
-const TMainForm::Sponsor& TMainForm::AllCommunitySponsor()
-{
-    static const Sponsor s{"AllCommunity", &TRegBox::AllMemo,
-                           Link(deployer::kAllCommunityHost, "/all.members/", deployer::kAllCommunityMember, "/")};
-    return s;
-}
-
-const TMainForm::Sponsor& TMainForm::EmailThatCountsSponsor()
-{
-    static const Sponsor s{
-        "EmailThatCounts", &TRegBox::AuctMemo,
-        Link(deployer::kEmailThatCountsHost, "/cgi-bin/srwp.pl?", deployer::kEmailThatCountsReferral)};
-    return s;
-}
-
-const TMainForm::Sponsor& TMainForm::PlatinClicksSponsor()
-{
-    static const Sponsor s{"PlatinClicks", &TRegBox::GoingMemo,
-                           Link(deployer::kPlatinClicksHost, "/cgi-bin/signup.cgi?r=", deployer::kPlatinClicksMember)};
-    return s;
+    using namespace deployer;
+    static const SponsorTable table{
+        .spedia = {"Spedia", &TRegBox::SpedMemo,
+                   Link(kSpediaHost, "/cgi-bin/dir/tz.cgi?run=show_svc&fl=8&vid=", kSpediaReferral)},
+        .inboxDollars = {"InboxDollars", &TRegBox::SendMemo,
+                         Link(kInboxDollarsHost, "/signup.php?ref=", kInboxDollarsReferral)},
+        .sendMoreInfo = {"SendMoreInfo", &TRegBox::MoreMemo, Link(kSendMoreInfoHost, "/id/", kSendMoreInfoReferral)},
+        .allCommunity = {"AllCommunity", &TRegBox::AllMemo,
+                         Link(kAllCommunityHost, "/all.members/", kAllCommunityMember, "/")},
+        .emailThatCounts = {"EmailThatCounts", &TRegBox::AuctMemo,
+                            Link(kEmailThatCountsHost, "/cgi-bin/srwp.pl?", kEmailThatCountsReferral)},
+        .platinClicks = {"PlatinClicks", &TRegBox::GoingMemo,
+                         Link(kPlatinClicksHost, "/cgi-bin/signup.cgi?r=", kPlatinClicksMember)},
+    };
+    return table;
 }
 
 std::string TMainForm::SurveysLink()
@@ -90,27 +66,27 @@ void TMainForm::VisitSponsor(const Sponsor& sponsor)
 
 void TMainForm::Spedia1Click()
 {
-    VisitSponsor(SpediaSponsor());
+    VisitSponsor(Sponsors().spedia);
 }
 void TMainForm::MoreInfo1Click()
 {
-    VisitSponsor(InboxDollarsSponsor());
+    VisitSponsor(Sponsors().inboxDollars);
 }
 void TMainForm::more1Click()
 {
-    VisitSponsor(SendMoreInfoSponsor());
+    VisitSponsor(Sponsors().sendMoreInfo);
 }
 void TMainForm::All1Click()
 {
-    VisitSponsor(AllCommunitySponsor());
+    VisitSponsor(Sponsors().allCommunity);
 }
 void TMainForm::EmailThatCounts1Click()
 {
-    VisitSponsor(EmailThatCountsSponsor());
+    VisitSponsor(Sponsors().emailThatCounts);
 }
 void TMainForm::Going1Click()
 {
-    VisitSponsor(PlatinClicksSponsor());
+    VisitSponsor(Sponsors().platinClicks);
 }
 void TMainForm::Amer1Click()
 {

@@ -71,12 +71,15 @@ public:
         TMemo TRegBox::*memo;
         std::string link;
     };
-    static const Sponsor& SpediaSponsor();
-    static const Sponsor& InboxDollarsSponsor();
-    static const Sponsor& SendMoreInfoSponsor();
-    static const Sponsor& AllCommunitySponsor();
-    static const Sponsor& EmailThatCountsSponsor();
-    static const Sponsor& PlatinClicksSponsor();
+    struct SponsorTable {
+        Sponsor spedia;
+        Sponsor inboxDollars;
+        Sponsor sendMoreInfo;
+        Sponsor allCommunity;
+        Sponsor emailThatCounts;
+        Sponsor platinClicks;
+    };
+    static const SponsorTable& Sponsors();
     static std::string SurveysLink();
     static std::string WebmasterLink();
 

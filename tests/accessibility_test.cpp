@@ -160,7 +160,7 @@ TEST_F(Pressing, ASponsorLinkShowsItsPageThenOpensItsSignup)
     bool sawDialog = false;
     WhenShown(*RegBox, [&] {
         sawDialog = true;
-        EXPECT_EQ(RegBox->Caption(), TMainForm::SpediaSponsor().title);
+        EXPECT_EQ(RegBox->Caption(), TMainForm::Sponsors().spedia.title);
         EXPECT_TRUE(recorder.requests.empty()) << "the link opens only after the page closes";
         ClickWidget(tk::WidgetOf(RegBox->RegBtn));
     });
@@ -171,7 +171,7 @@ TEST_F(Pressing, ASponsorLinkShowsItsPageThenOpensItsSignup)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.requests.empty(); }, 10000));
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(RegBox->Visible());
-    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::SpediaSponsor().link});
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::Sponsors().spedia.link});
 }
 
 TEST(Accessibility, EachWindowIsNamedByItsCaption)

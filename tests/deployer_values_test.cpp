@@ -21,16 +21,16 @@ TEST(DeployerValues, EveryLinkFitsTheBufferAndHasItsForm)
 {
     const std::string home = deployer::kHomePage;
     const LinkForm links[] = {
-        {"Spedia", TMainForm::SpediaSponsor().link,
+        {"Spedia", TMainForm::Sponsors().spedia.link,
          R"(http://www\.spedia\.com/cgi-bin/dir/tz\.cgi\?run=show_svc&fl=8&vid=[0-9]{7})"},
-        {"InboxDollars", TMainForm::InboxDollarsSponsor().link,
+        {"InboxDollars", TMainForm::Sponsors().inboxDollars.link,
          R"(http://www\.inboxdollars\.com/signup\.php\?ref=[0-9]{7})"},
-        {"SendMoreInfo", TMainForm::SendMoreInfoSponsor().link, R"(http://www\.sendmoreinfo\.com/id/[0-9]{6})"},
-        {"AllCommunity", TMainForm::AllCommunitySponsor().link,
+        {"SendMoreInfo", TMainForm::Sponsors().sendMoreInfo.link, R"(http://www\.sendmoreinfo\.com/id/[0-9]{6})"},
+        {"AllCommunity", TMainForm::Sponsors().allCommunity.link,
          R"(http://www\.allcommunity\.com/all\.members/[A-Za-z0-9_.-]+/)"},
-        {"EmailThatCounts", TMainForm::EmailThatCountsSponsor().link,
+        {"EmailThatCounts", TMainForm::Sponsors().emailThatCounts.link,
          R"(http://www\.emailthatcounts\.com/cgi-bin/srwp\.pl\?[0-9]{5})"},
-        {"PlatinClicks", TMainForm::PlatinClicksSponsor().link,
+        {"PlatinClicks", TMainForm::Sponsors().platinClicks.link,
          R"(http://www\.platinclicks\.com/cgi-bin/signup\.cgi\?r=[A-Za-z0-9_.-]+)"},
         {"surveys", TMainForm::SurveysLink(), R"(http://[^/]+(/[^/]+)*/survey\.htm)"},
         {"webmaster", TMainForm::WebmasterLink(), R"(http://[^/]+(/[^/]+)*/web\.htm)"},
