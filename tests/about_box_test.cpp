@@ -135,7 +135,6 @@ TEST_F(About, LayoutPictureAndShadowsAsDesigned)
                 }
         EXPECT_GT(lit, 20) << "the shadow is there";
         EXPECT_EQ(cast, lit) << "and lies down and to the left of the text";
-        img.save(QString::fromLocal8Bit(qgetenv("ZELLORY_SHOTS")) + "/about.png");
         AboutBox->Close();
     });
     AboutBox->ShowModal();
