@@ -12,6 +12,7 @@
 #include "toolkit/qt/Accessibility.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Impl.h"
+#include "toolkit/qt/Widgets.h"
 
 TApplication* Application = nullptr;
 
@@ -99,7 +100,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 TForm::TForm() : impl_(std::make_unique<tk::FormImpl>())
 {
     impl_->window = new tk::FormWindow(*impl_);
-    impl_->client = new QWidget(impl_->window);
+    impl_->client = new tk::ClientArea(impl_->window);
     impl_->client->setObjectName(QStringLiteral("client"));
     impl_->client->setAutoFillBackground(true);
 }
@@ -233,12 +234,14 @@ TModalResult TForm::ShowModal()
     QEventLoop loop;
     f.modalLoop = &loop;
     Show();
+    tk::NotifyModalChanged(f.window);
     loop.exec(QEventLoop::DialogExec);
     f.modalLoop = nullptr;
     // Ends the run in case the loop was left for another reason (the
     // application quitting) with the window still up.
     f.window->hide();
     f.window->setWindowModality(Qt::NonModal);
+    tk::NotifyModalChanged(f.window);
     return f.modalResult == mrNone ? mrCancel : f.modalResult;
 }
 
