@@ -12,6 +12,7 @@
 #include "toolkit/qt/Accessibility.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Impl.h"
+#include "toolkit/qt/Platform.h"
 #include "toolkit/qt/Widgets.h"
 
 TApplication* Application = nullptr;
@@ -270,10 +271,7 @@ TApplication::TApplication()
     if (QCoreApplication::instance() == nullptr) {
         // Keep the menu bar inside the window, as the layouts expect.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
-        // Wayland cannot keep a window on top; X11 (also through XWayland) can.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "xcb");
-        g_qapp = std::make_unique<QApplication>(g_argc, g_argv);
+        g_qapp = tk::StartGuiApplication(g_argc, g_argv);
     }
 }
 
