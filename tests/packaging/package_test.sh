@@ -6,15 +6,21 @@
 # lintian, Debian's own package checker, finds no error and no warning in it,
 # pedantic checks included.
 #
-#   package_test.sh BUILD_DIR VERSION
+#   package_test.sh BUILD_DIR VERSION [check-hardening|no-hardening]
+#
+# no-hardening leaves out the hardening check, for a build that cannot have
+# it all (a sanitizer or an unoptimised build); the default is to check.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/packaging/lib.sh
 source "$here/lib.sh"
 
-(($# == 2)) || { pkg_say "usage: $0 BUILD_DIR VERSION" >&2; exit 2; }
+(($# == 2 || $# == 3)) || { pkg_say "usage: $0 BUILD_DIR VERSION [check-hardening|no-hardening]" >&2; exit 2; }
 build=$1
 version=$2
+hardening=${3:-check-hardening}
+[[ $hardening == check-hardening || $hardening == no-hardening ]] ||
+    { pkg_say "usage: $0 BUILD_DIR VERSION [check-hardening|no-hardening]" >&2; exit 2; }
 pkg_require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian hardening-check
 [[ -f $build/CPackConfig.cmake ]] || pkg_fail "no CPackConfig.cmake in $build"
 pkg_make_tmp
@@ -142,8 +148,12 @@ gzip -dc "$root/usr/share/man/man1/zellory.1.gz" | grep -q '^\.SH OPTIONS' || pk
 # Debian's hardening: PIE, stack protector, fortified calls, RELRO and
 # immediate binding (control flow protection is not among the flags of this
 # release).
-hardening-check --nocfprotection "$root/usr/bin/zellory" ||
-    pkg_fail "the program is not built with Debian's hardening flags"
+if [[ $hardening == check-hardening ]]; then
+    hardening-check --nocfprotection "$root/usr/bin/zellory" ||
+        pkg_fail "the program is not built with Debian's hardening flags"
+else
+    pkg_say "hardening not checked: this build is not one that ships"
+fi
 
 # ------------------------------------------------------ lintian
 
