@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +14,15 @@
 namespace tk {
 namespace {
 
-[[noreturn]] void CannotStart(const char* program, const std::string& why)
+void SayCannotStart(const char* program, const std::string& why)
 {
     std::fprintf(stderr, "%s: cannot start: %s\n", program, why.c_str());
     std::fflush(stderr);
+}
+
+[[noreturn]] void CannotStart(const char* program, const std::string& why)
+{
+    SayCannotStart(program, why);
     std::exit(1);
 }
 
@@ -58,6 +64,8 @@ struct StartMessages {
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         StartMessages* self = Current();
+        // Qt's threads (the D-Bus one) may report while the main thread does.
+        std::lock_guard<std::mutex> lock(self->mutex);
         if (type == QtFatalMsg) {
             std::string why = message.section(QLatin1Char('\n'), 0, 0).toStdString();
             for (const auto& held : self->held) {
@@ -66,13 +74,17 @@ struct StartMessages {
                     break;
                 }
             }
-            CannotStart(self->program, why);
+            // Qt is half way through starting, perhaps on another thread:
+            // nothing is left that needs an orderly end.
+            SayCannotStart(self->program, why);
+            std::_Exit(1);
         }
         self->held.emplace_back(type, message);
         self->contexts.emplace_back(context.category != nullptr ? context.category : "");
     }
 
     const char* program = "";
+    std::mutex mutex;
     QtMessageHandler previous = nullptr;
     std::vector<std::pair<QtMsgType, QString>> held;
     std::vector<std::string> contexts;
@@ -97,17 +109,26 @@ std::unique_ptr<QApplication> StartGuiApplication(int& argc, char** argv)
         }
     }
 
-    StartMessages messages;
-    messages.program = program;
+    // Kept for the life of the process: a thread of Qt's may still be
+    // inside the handler when it is taken away again.
+    static StartMessages messages;
+    {
+        std::lock_guard<std::mutex> lock(messages.mutex);
+        messages.program = program;
+        messages.held.clear();
+        messages.contexts.clear();
+    }
     StartMessages::Current() = &messages;
     messages.previous = qInstallMessageHandler(&StartMessages::Handle);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(messages.previous);
-    StartMessages::Current() = nullptr;
+    std::lock_guard<std::mutex> lock(messages.mutex);
     for (std::size_t i = 0; i < messages.held.size(); ++i) {
         const QMessageLogContext context(nullptr, 0, nullptr, messages.contexts[i].c_str());
         qt_message_output(messages.held[i].first, context, messages.held[i].second);
     }
+    messages.held.clear();
+    messages.contexts.clear();
     return app;
 }
 
