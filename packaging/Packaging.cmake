@@ -5,6 +5,7 @@
 # The reverse-DNS name the desktop entry, the icons and the AppStream data
 # share; desktops match them up by it.
 set(ZELLORY_APP_ID "net.zellory.Zellory")
+target_compile_definitions(zellory_toolkit PRIVATE ZELLORY_DESKTOP_ID="${ZELLORY_APP_ID}")
 # The class part of the main window's WM_CLASS: Qt takes it from the
 # application name, which the program sets to its title at start-up.
 set(ZELLORY_WINDOW_CLASS "${PROJECT_NAME}")

@@ -9,7 +9,7 @@
 #  4. with both, it takes the X display (as XWayland offers), where a window
 #     can be kept on top, and leaves Wayland alone.
 #
-#   wayland.sh BINARY
+#   wayland.sh BINARY DESKTOP_FILE
 #
 # Exits 0 when every case passes, 1 when one fails, 77 (skipped) when a tool
 # is missing (but 1 on CI, where CI=true), 2 on wrong usage.
@@ -19,9 +19,10 @@ E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_HERE/lib.sh"
 
-(($# == 1)) || { e2e_say "usage: $0 BINARY" >&2; exit 2; }
+(($# == 2)) || { e2e_say "usage: $0 BINARY DESKTOP_FILE" >&2; exit 2; }
 [[ -x $1 && -f $1 ]] || { e2e_say "wayland: $1 is not an executable file" >&2; exit 2; }
 E2E_BINARY=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+DESKTOP_ID=$(basename "$2" .desktop)
 require_tools wayland weston Xvfb xdotool timeout
 
 E2E_TMP=""
@@ -114,6 +115,8 @@ PROGRAM_PID=$!
 # configures and the program then draws into.
 if ! e2e_wait_until 20 wayland_log_has 'xdg_toplevel@[0-9]+\.set_title\("Zellory"\)'; then
     fail "no Wayland toplevel titled \"Zellory\" within 20 s ($(program_running && echo running || echo ended): $(grep -v '^\[' "$E2E_TMP/program.err" | head -n 5))"
+elif ! wayland_log_has "xdg_toplevel@[0-9]+\.set_app_id\(\"${DESKTOP_ID//./\\.}\"\)"; then
+    fail "the toplevel's app id is not the desktop entry's name $DESKTOP_ID: $(grep -Eo 'set_app_id\([^)]*\)' "$E2E_TMP/program.err")"
 elif ! e2e_wait_until 10 wayland_log_has '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.configure\('; then
     fail "the compositor never configured the main window"
 elif ! e2e_wait_until 10 wayland_log_has 'wl_surface@[0-9]+\.attach\(wl_buffer@'; then

@@ -290,6 +290,11 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     tk::InstallAccessibility();
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
+#ifdef ZELLORY_DESKTOP_ID
+    // On Wayland the windows carry the desktop entry's name as their app id,
+    // by which the desktop finds the entry's name and icon for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZELLORY_DESKTOP_ID));
+#endif
 }
 
 std::string TApplication::Title() const
