@@ -30,6 +30,8 @@ inline constexpr std::string_view kAllCommunityMember = "zellory";
 inline constexpr std::string_view kPlatinClicksMember = "zellory";
 
 // The maker's home page (a directory, no trailing slash) and e-mail address.
+// The build reads both from here for the package's home page, its contact and
+// the AppStream data, so each stays a plain string on a line of its own.
 inline constexpr const char* kHomePage = "http://members.zellory.net/soft";
 inline constexpr const char* kEmail = "zellory@zellory.net";
 inline constexpr const char* kCopyright = "Copyright (c) 2002 Zellory";

@@ -14,6 +14,9 @@ packages=(
   dbus dbus-x11 xdg-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
+  qt6-wayland weston
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  lintian devscripts appstream-util
 )
 
 missing=()

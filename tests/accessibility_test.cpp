@@ -1,6 +1,7 @@
-// What a screen reader finds in the program's windows: the clickable labels
-// as named links it can press, the captions as the windows' names, and no
-// change to what the keyboard reaches.
+// What a screen reader finds in the program's windows: frames and dialogs
+// named by their captions, modal while they run; the clickable labels as
+// named links it can press; the information text; and no change to what the
+// keyboard reaches.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -8,10 +9,12 @@
 
 #include "forms/AboutUnit.h"
 #include "forms/DeployerValues.h"
+#include "forms/HelpText.h"
 #include "forms/HelpUnit.h"
 #include "forms/MainUnit.h"
 #include "forms/RegUnit.h"
 #include "tests/TestSupport.h"
+#include "toolkit/qt/Accessibility.h"
 
 namespace {
 
@@ -192,6 +195,153 @@ TEST(Accessibility, EachWindowIsNamedByItsCaption)
     RegBox->SetCaption("PlatinClicks");
     EXPECT_EQ(InterfaceOf(tk::WindowOf(*RegBox))->text(QAccessible::Name), QStringLiteral("PlatinClicks"));
     RegBox->SetCaption(saved);
+}
+
+TEST(Accessibility, WindowsAreFramesAndTheDialogsDialogs)
+{
+    const std::tuple<const char*, TForm*, QAccessible::Role> forms[] = {
+        {"main", MainForm, QAccessible::Window},
+        {"help", HelpBox, QAccessible::Window},
+        {"about", AboutBox, QAccessible::Dialog},
+        {"sponsor page", RegBox, QAccessible::Dialog},
+    };
+    for (const auto& [name, form, role] : forms) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* iface = InterfaceOf(tk::WindowOf(*form));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), role);
+        EXPECT_FALSE(iface->state().modal) << "no window is modal outside its modal run";
+    }
+}
+
+TEST(Accessibility, ADialogIsModalWhileItRunsAndBlocksTheMainWindow)
+{
+    const std::pair<const char*, TForm*> dialogs[] = {{"about", AboutBox}, {"sponsor page", RegBox}};
+    for (const auto& [name, form] : dialogs) {
+        SCOPED_TRACE(name);
+        QWidget* window = tk::WindowOf(*form);
+        bool modalInside = false;
+        bool mainBlocked = false;
+        WhenShown(*form, [&, form = form] {
+            modalInside = InterfaceOf(window)->state().modal;
+            mainBlocked = tk::BlockedByModal(tk::WidgetOf(MainForm->Label10));
+            form->Close();
+        });
+        form->ShowModal();
+        EXPECT_TRUE(modalInside);
+        EXPECT_TRUE(mainBlocked);
+        EXPECT_FALSE(InterfaceOf(window)->state().modal);
+        EXPECT_FALSE(tk::BlockedByModal(tk::WidgetOf(MainForm->Label10)));
+    }
+}
+
+TEST(Accessibility, TheInformationTextReadsWholeInItsLinesAsReadOnlyText)
+{
+    QAccessibleInterface* iface = InterfaceOf(tk::WidgetOf(HelpBox->SecretPanel1));
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->state().readOnly);
+    EXPECT_FALSE(iface->state().editable);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+
+    QStringList lines;
+    for (const char* line : InformationText)
+        lines << tk::FromAnsi(line);
+    ASSERT_EQ(lines.size(), 57);
+    const QString whole = lines.join(QLatin1Char('\n'));
+    EXPECT_EQ(text->characterCount(), whole.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), whole);
+    EXPECT_EQ(text->text(0, -1), whole) << "to the end";
+    EXPECT_EQ(text->text(20, 60), whole.mid(20, 40));
+    EXPECT_EQ(text->text(whole.size() - 10, whole.size() + 50), QStringLiteral("Good Luck!")) << "cut at the end";
+    // The same text whatever the scroll has got to.
+    AdvanceClock(12'345);
+    EXPECT_EQ(text->text(0, -1), whole);
+}
+
+TEST(Accessibility, TheCoinsAreDecorationLeftOutOfTheTree)
+{
+    QAccessibleInterface* client = InterfaceOf(tk::ClientOf(*MainForm));
+    ASSERT_NE(client, nullptr);
+    std::vector<QWidget*> children;
+    for (int i = 0; i < client->childCount(); ++i) {
+        QAccessibleInterface* child = client->child(i);
+        ASSERT_NE(child, nullptr);
+        children.push_back(qobject_cast<QWidget*>(child->object()));
+        EXPECT_EQ(client->indexOfChild(child), i);
+    }
+    const std::vector<QWidget*> labels = {
+        tk::WidgetOf(MainForm->Label5),  tk::WidgetOf(MainForm->Label2), tk::WidgetOf(MainForm->Label4),
+        tk::WidgetOf(MainForm->Label10), tk::WidgetOf(MainForm->Label3), tk::WidgetOf(MainForm->Label11),
+        tk::WidgetOf(MainForm->Label8)};
+    EXPECT_EQ(children, labels) << "the seven links in their order, and nothing else";
+    EXPECT_EQ(client->indexOfChild(InterfaceOf(tk::WidgetOf(MainForm->Image4))), -1);
+}
+
+// A press that a screen reader asks for while a modal run blocks the window
+// is refused: the label and the menu item offer nothing to press, and a press
+// asked for anyway runs nothing.
+TEST_F(Pressing, TheMainWindowRefusesPressesWhileTheSponsorPageRuns)
+{
+    LinkRecorder recorder;
+    QAccessibleInterface* label = InterfaceOf(tk::WidgetOf(MainForm->Label10));
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(tk::ActionOf(MainForm->Send1));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("InboxDollars"));
+    EXPECT_EQ(item->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    int shown = 0;
+    QStringList labelActions;
+    QStringList itemActions;
+    bool disabled = false;
+    WhenShown(*RegBox, [&] {
+        ++shown;
+        labelActions = label->actionInterface()->actionNames();
+        itemActions = item->actionInterface()->actionNames();
+        disabled = label->state().disabled && item->state().disabled;
+        label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(50);
+        EXPECT_EQ(RegBox->Caption(), TMainForm::Sponsors().platinClicks.title) << "no second visit began";
+        EXPECT_TRUE(recorder.requests.empty());
+        ClickWidget(tk::WidgetOf(RegBox->RegBtn));
+    });
+    MainForm->Going1Click();
+    QTest::qWait(50);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(labelActions, QStringList{});
+    EXPECT_EQ(itemActions, QStringList{});
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::Sponsors().platinClicks.link});
+}
+
+// A menu item's press returns before its command runs, so the request of a
+// screen reader is answered even though the command runs a modal dialog.
+TEST_F(Pressing, AMenuItemRunsItsCommandAfterThePressReturns)
+{
+    LinkRecorder recorder;
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(tk::ActionOf(MainForm->PlatinClicks1));
+    ASSERT_NE(item, nullptr);
+    bool sawDialog = false;
+    WhenShown(*RegBox, [&] {
+        sawDialog = true;
+        EXPECT_EQ(RegBox->Caption(), TMainForm::Sponsors().platinClicks.title);
+        EXPECT_TRUE(InterfaceOf(tk::WindowOf(*RegBox))->state().modal);
+        QAccessibleInterface* button = InterfaceOf(tk::WidgetOf(RegBox->RegBtn));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Registration"));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(RegBox->Visible()) << "the button's press runs from the event loop too";
+    });
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(sawDialog) << "the dialog must not run inside the screen reader's request";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.requests.empty(); }, 10000));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_FALSE(RegBox->Visible());
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::Sponsors().platinClicks.link});
 }
 
 }  // namespace

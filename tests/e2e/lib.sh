@@ -55,6 +55,19 @@ e2e_holds() {
 
 # ------------------------------------------------------------ environment
 
+# e2e_deployer_value SOURCE_DIR NAME: the text of the constant NAME in the
+# deployer's values of the source tree, from which the expected links are
+# built; ends the run with status 2 when it is not there.
+e2e_deployer_value() {
+    local value
+    value=$(sed -n "s/.*[^A-Za-z0-9_]$2 = \"\([^\"]*\)\";.*/\1/p" "$1/forms/DeployerValues.h" | head -n1)
+    [[ -n $value ]] || {
+        e2e_say "e2e: cannot read $2 from $1/forms/DeployerValues.h" >&2
+        exit 2
+    }
+    printf '%s\n' "$value"
+}
+
 # shellcheck source=tests/require_tools.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"
 e2e_require_tools() { require_tools e2e "$@"; }

@@ -62,15 +62,7 @@ e2e_require_tools Xvfb openbox xdotool wmctrl xprop xwininfo /usr/bin/import od 
 # The links are built here from the deployer's values, the one place a
 # deployer changes them, and the fixed parts of each sponsor's signup address.
 
-deployer_value() {
-    local value
-    value=$(sed -n "s/.*[^A-Za-z0-9_]$1 = \"\([^\"]*\)\";.*/\1/p" "$E2E_SOURCE/forms/DeployerValues.h" | head -n1)
-    [[ -n $value ]] || {
-        e2e_say "e2e: cannot read $1 from $E2E_SOURCE/forms/DeployerValues.h" >&2
-        exit 2
-    }
-    printf '%s\n' "$value"
-}
+deployer_value() { e2e_deployer_value "$E2E_SOURCE" "$1"; }
 
 LINK_PLATINCLICKS="http://$(deployer_value kPlatinClicksHost)/cgi-bin/signup.cgi?r=$(deployer_value kPlatinClicksMember)"
 LINK_INBOXDOLLARS="http://$(deployer_value kInboxDollarsHost)/signup.php?ref=$(deployer_value kInboxDollarsReferral)"

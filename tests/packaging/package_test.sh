@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a temporary directory,
-# unpacks it, and checks that it holds exactly the program and its desktop
-# data under /usr, with control fields a Debian system can act on.
+# unpacks it, and checks that it holds exactly the program, its desktop data,
+# manual page, copyright and changelog under /usr, with control fields a
+# Debian system can act on; that the program is built hardened; and that
+# lintian, Debian's own package checker, finds no error and no warning in it,
+# pedantic checks included.
 #
-#   package_test.sh BUILD_DIR VERSION
+#   package_test.sh BUILD_DIR VERSION [check-hardening|no-hardening]
+#
+# no-hardening leaves out the hardening check, for a build that cannot have
+# it all (a sanitizer or an unoptimised build); the default is to check.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/packaging/lib.sh
 source "$here/lib.sh"
 
-(($# == 2)) || { pkg_say "usage: $0 BUILD_DIR VERSION" >&2; exit 2; }
+(($# == 2 || $# == 3)) || { pkg_say "usage: $0 BUILD_DIR VERSION [check-hardening|no-hardening]" >&2; exit 2; }
 build=$1
 version=$2
-pkg_require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli
+hardening=${3:-check-hardening}
+[[ $hardening == check-hardening || $hardening == no-hardening ]] ||
+    { pkg_say "usage: $0 BUILD_DIR VERSION [check-hardening|no-hardening]" >&2; exit 2; }
+pkg_require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian hardening-check
 [[ -f $build/CPackConfig.cmake ]] || pkg_fail "no CPackConfig.cmake in $build"
 pkg_make_tmp
 
@@ -32,11 +41,14 @@ dpkg-deb -x "$deb" "$root"
 expected=(
     usr/bin/zellory
     usr/share/applications/net.zellory.Zellory.desktop
+    usr/share/doc/zellory/changelog.gz
+    usr/share/doc/zellory/copyright
     usr/share/icons/hicolor/128x128/apps/net.zellory.Zellory.png
     usr/share/icons/hicolor/16x16/apps/net.zellory.Zellory.png
     usr/share/icons/hicolor/32x32/apps/net.zellory.Zellory.png
     usr/share/icons/hicolor/48x48/apps/net.zellory.Zellory.png
     usr/share/icons/hicolor/64x64/apps/net.zellory.Zellory.png
+    usr/share/man/man1/zellory.1.gz
     usr/share/metainfo/net.zellory.Zellory.metainfo.xml
 )
 # Every file, so that a test program or a library that gained an install
@@ -87,11 +99,19 @@ expect_relation() {
     fi
 }
 expect_field Package zellory
+# The package says what it is, not "a" or "the" something.
+synopsis=$(field Description | head -n1)
+if [[ $synopsis =~ ^([Aa]|[Aa]n|[Tt]he)\  ]]; then
+    printf 'the synopsis starts with an article: "%s"\n' "$synopsis" >&2
+    failures=$((failures + 1))
+fi
 expect_field Version "$version"
 expect_field Architecture "$arch"
 expect_relation Depends libqt6widgets6
 expect_relation Depends libjpeg62-turbo
 expect_relation Depends libc6
+# Qt loads its Wayland plugin at run time, out of dpkg-shlibdeps' sight.
+expect_relation Depends qt6-wayland
 for r in xdg-utils fonts-dejavu-extra fonts-liberation; do
     expect_relation Recommends "$r"
 done
@@ -101,5 +121,50 @@ done
 # Debian policy: the maintainer is a name and an e-mail address.
 [[ $(field Maintainer) =~ \<[^@\>]+@[^\>]+\>$ ]] || { pkg_say "Maintainer has no address: $(field Maintainer)" >&2; failures=$((failures + 1)); }
 ((failures == 0)) || pkg_fail "$failures control field(s) wrong"
+
+# ------------------------------------------------- one home page everywhere
+
+# The package's Homepage, the AppStream home page and the address the
+# program itself shows and opens are one and the same.
+homepage=$(field Homepage)
+[[ -n $homepage ]] || pkg_fail "the package has no Homepage"
+metainfo_home=$(sed -n 's:.*<url type="homepage">\(.*\)</url>.*:\1:p' "$root/usr/share/metainfo/net.zellory.Zellory.metainfo.xml")
+[[ $metainfo_home == "$homepage" ]] || pkg_fail "the metainfo's home page \"$metainfo_home\" is not the package's \"$homepage\""
+LC_ALL=C grep -aqF -- "$homepage" "$root/usr/bin/zellory" ||
+    pkg_fail "the program does not hold the home page \"$homepage\" among its texts"
+grep -q "^Source: $homepage\$" "$root/usr/share/doc/zellory/copyright" ||
+    pkg_fail "the copyright file does not name $homepage as the source"
+
+# ------------------------------------------------------ documents
+
+[[ $(head -n1 "$root/usr/share/doc/zellory/copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+    pkg_fail "the copyright file is not in the machine-readable format"
+first=$(gzip -dc "$root/usr/share/doc/zellory/changelog.gz" | head -n1)
+[[ $first == "zellory ($version) "* ]] || pkg_fail "the changelog's newest entry is \"$first\", not version $version"
+gzip -dc "$root/usr/share/man/man1/zellory.1.gz" | grep -q '^\.SH OPTIONS' || pkg_fail "the manual page has no OPTIONS section"
+
+# ------------------------------------------------------ hardening
+
+# Debian's hardening: PIE, stack protector, fortified calls, RELRO and
+# immediate binding (control flow protection is not among the flags of this
+# release).
+if [[ $hardening == check-hardening ]]; then
+    hardening-check --nocfprotection "$root/usr/bin/zellory" ||
+        pkg_fail "the program is not built with Debian's hardening flags"
+else
+    pkg_say "hardening not checked: this build is not one that ships"
+fi
+
+# ------------------------------------------------------ lintian
+
+# Errors and warnings fail; information and pedantic notes are listed. The
+# package carries no overrides: lintian reports nothing for which it would
+# need one.
+if ! lintian --pedantic --display-info --fail-on error,warning "$deb" >"$PKG_TMP/lintian.log" 2>&1; then
+    cat "$PKG_TMP/lintian.log" >&2
+    pkg_fail "lintian finds errors or warnings in the package"
+fi
+grep -v 'running with root privileges' "$PKG_TMP/lintian.log" || true
+
 pkg_say "package $(basename "$deb") OK"
 dpkg-deb -f "$deb" Package Version Depends Recommends

@@ -430,7 +430,7 @@ bool TMemo::ReadOnly() const
 
 void TBitBtn::Create(TForm& owner, const TControlProps& props, TBitBtnKind kind, const char* caption, const char* glyph)
 {
-    auto* button = new QPushButton(owner.Impl()->client);
+    auto* button = new tk::BitButton(owner.Impl()->client);
     if (kind == TBitBtnKind::bkOK) {
         caption = "OK";
         glyph = "okglyph.bmp";

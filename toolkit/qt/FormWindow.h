@@ -12,6 +12,7 @@ class FormWindow : public QWidget {
     Q_OBJECT
 public:
     explicit FormWindow(FormImpl& form);
+    const FormImpl& form() const { return form_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,8 @@
 #include "toolkit/qt/Accessibility.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Impl.h"
+#include "toolkit/qt/Platform.h"
+#include "toolkit/qt/Widgets.h"
 
 TApplication* Application = nullptr;
 
@@ -99,7 +101,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 TForm::TForm() : impl_(std::make_unique<tk::FormImpl>())
 {
     impl_->window = new tk::FormWindow(*impl_);
-    impl_->client = new QWidget(impl_->window);
+    impl_->client = new tk::ClientArea(impl_->window);
     impl_->client->setObjectName(QStringLiteral("client"));
     impl_->client->setAutoFillBackground(true);
 }
@@ -233,12 +235,14 @@ TModalResult TForm::ShowModal()
     QEventLoop loop;
     f.modalLoop = &loop;
     Show();
+    tk::NotifyModalChanged(f.window);
     loop.exec(QEventLoop::DialogExec);
     f.modalLoop = nullptr;
     // Ends the run in case the loop was left for another reason (the
     // application quitting) with the window still up.
     f.window->hide();
     f.window->setWindowModality(Qt::NonModal);
+    tk::NotifyModalChanged(f.window);
     return f.modalResult == mrNone ? mrCancel : f.modalResult;
 }
 
@@ -267,10 +271,7 @@ TApplication::TApplication()
     if (QCoreApplication::instance() == nullptr) {
         // Keep the menu bar inside the window, as the layouts expect.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
-        // Wayland cannot keep a window on top; X11 (also through XWayland) can.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "xcb");
-        g_qapp = std::make_unique<QApplication>(g_argc, g_argv);
+        g_qapp = tk::StartGuiApplication(g_argc, g_argv);
     }
 }
 
@@ -289,6 +290,11 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     tk::InstallAccessibility();
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
+#ifdef ZELLORY_DESKTOP_ID
+    // On Wayland the windows carry the desktop entry's name as their app id,
+    // by which the desktop finds the entry's name and icon for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZELLORY_DESKTOP_ID));
+#endif
 }
 
 std::string TApplication::Title() const

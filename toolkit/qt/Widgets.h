@@ -34,6 +34,20 @@ private:
     bool pressed_ = false;
 };
 
+// The client area of a form, below its menu bar; it holds the components.
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+// A bitmap button.
+class BitButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+};
+
 class BevelWidget : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +86,7 @@ public:
     int cycleLength() const;
     bool active() const { return active_; }
     int shownOffset() const { return shownOffset_; }
+    const QStringList& lines() const { return lines_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
