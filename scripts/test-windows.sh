@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the Windows program (scripts/build-windows.sh) and checks it: the
+# built zellory.exe read back (PE32 GUI, only system DLLs, version record,
+# manifest, icon and pictures).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build-windows.sh >/dev/null
+# The version the build took from the project's one definition.
+version=$(sed -n 's/^#define ZELLORY_VERSION_STRING "\(.*\)"/\1/p' build-win/version.h)
+/usr/bin/python3 tests/windows/check-exe.py build-win/zellory.exe "$version"
