@@ -32,22 +32,6 @@ void ApplyIcons(FormImpl& f)
     SendMessageW(f.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icons().small.get()));
 }
 
-LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-
-void RegisterFormClass()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = FormProc;
-    wc.hInstance = Instance();
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = kFormClass;
-    RegisterClassExW(&wc);
-    registered = true;
-}
 
 DWORD StyleFor(const TFormProps& props)
 {
@@ -431,7 +415,7 @@ void TForm::ApplyProps(const TFormProps& props)
     tk::FormImpl& f = *impl_;
     f.props = props;
     f.caption = props.caption;
-    tk::RegisterFormClass();
+    tk::RegisterWindowClass(tk::kFormClass, tk::FormProc);
 
     // Layouts were designed for a window font of a given text height at
     // 96 dpi; when the font measures otherwise here, everything is scaled by
