@@ -531,7 +531,7 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     c.text = tk::Paragraphs(lines, "\n");
     c.backBrush.reset(CreateSolidBrush(c.backColor));
     // Word wrap and no scroll bars, as a text box has by default; no border.
-    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
+    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
     if (readOnly)
         style |= ES_READONLY;
     if (tk::MakeChild(c, L"EDIT", tk::Wide(tk::Paragraphs(lines, "\r\n")), style) != nullptr)
