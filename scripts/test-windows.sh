@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Windows program (cross, for 32-bit Windows, scripts/build-windows.sh)
+# and checks it: the built zellory.exe read back (PE32 GUI, only system DLLs,
+# version record, manifest, icon and pictures). Fails when a check fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build-windows.sh -DZELLORY_TESTS=ON >/dev/null
+
+# The version the build took from the project's one definition.
+version=$(sed -n 's/^#define ZELLORY_VERSION_STRING "\(.*\)"/\1/p' build-win/version.h)
+/usr/bin/python3 tests/windows/check-exe.py build-win/zellory.exe "$version"
+
+# The icon once more, through icoutils' own reader: what the desktop would
+# extract from the file.
+icons=$(mktemp -d "${TMPDIR:-/tmp}/zellory-icon.XXXXXX")
+trap 'rm -rf "$icons"' EXIT
+wrestool -x --type=group_icon -o "$icons" build-win/zellory.exe
+listing=$(icotool -l "$icons"/*.ico 2>/dev/null)
+for size in 32 16; do
+    if ! grep -q -- "--width=$size --height=$size --bit-depth=4 --palette-size=16" <<<"$listing"; then
+        echo "test-windows: the extracted icon has no ${size}x${size} 16-colour image:" >&2
+        echo "$listing" >&2
+        exit 1
+    fi
+done
+echo "test-windows: the icon reads back through icoutils: 32x32 and 16x16, 16 colours"
