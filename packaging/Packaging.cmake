@@ -64,8 +64,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZELLORY_HOMEPAGE}")
 # The libraries the program links to are found by dpkg-shlibdeps (dpkg-dev),
 # so Depends follows whatever the build used.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Links open through xdg-open; the layouts' Windows font names are mapped to
-# DejaVu and Liberation faces with the same metrics.
+# The windows are drawn in the bitmap faces of fonts-wine, which match the
+# layouts' metrics. Links open through xdg-open; DejaVu and Liberation faces
+# stand in for the other Windows font names and at other pixel ratios.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-extra, fonts-liberation")
 # Only the binary package: a source package would take in whatever lies in
 # the tree.

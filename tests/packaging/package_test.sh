@@ -92,6 +92,7 @@ expect_field Architecture "$arch"
 expect_relation Depends libqt6widgets6
 expect_relation Depends libjpeg62-turbo
 expect_relation Depends libc6
+expect_relation Depends fonts-wine
 for r in xdg-utils fonts-dejavu-extra fonts-liberation; do
     expect_relation Recommends "$r"
 done
