@@ -5,6 +5,10 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <regex>
@@ -126,6 +130,18 @@ void ExpectCommand(const Command& c, const std::function<void()>& start)
             EXPECT_EQ(RegBox->Caption(), c.title);
             EXPECT_EQ(tk::WindowOf(*RegBox)->windowTitle().toStdString(), c.title);
             EXPECT_EQ(VisibleMemos(), std::vector<std::string>{c.memo});
+            // The whole text shows: nothing to scroll to, no scroll bar.
+            for (const auto& [name, memo] : kMemos) {
+                auto* edit = qobject_cast<QPlainTextEdit*>(tk::WidgetOf(RegBox->*memo));
+                if (name != std::string(c.memo) || edit == nullptr)
+                    continue;
+                EXPECT_FALSE(edit->verticalScrollBar()->isVisible());
+                const int lineHeight = edit->fontMetrics().height();
+                EXPECT_LE(edit->blockCount() * lineHeight + 2 * 2, edit->viewport()->height())
+                    << "the text runs past the box";
+                for (QTextBlock b = edit->document()->firstBlock(); b.isValid(); b = b.next())
+                    EXPECT_EQ(b.layout()->lineCount(), 1) << "a stored line wraps: " << b.text().toStdString();
+            }
             EXPECT_TRUE(recorder.requests.empty()) << "the link opens only after the dialog closes";
             ClickWidget(tk::WidgetOf(RegBox->RegBtn));
         });
@@ -333,20 +349,76 @@ TEST_F(MainWindow, LabelsAndIconsAsDesigned)
         bool exact;                // the designed face draws the caption to the designed box's width
     };
     const Expect labels[] = {
-        {&TMainForm::Label5, "EmailThatCounts", {80, 16, 120, 13}, QColor(0, 128, 128), "Courier", -13, kRussian,
-         "Courier", "Liberation Mono", true},
-        {&TMainForm::Label2, "Spedia.com", {80, 48, 50, 15}, QColor(0, 0, 255), "Times New Roman", -12, kRussian,
-         "Liberation Serif", "Liberation Serif", false},
-        {&TMainForm::Label4, "AllCommunity.com", {216, 48, 85, 13}, QColor(128, 0, 0), "MS Sans Serif", -11, kDefault,
-         "MS Sans Serif", "DejaVu Sans Condensed", true},
-        {&TMainForm::Label10, "Greenfield Online", {232, 72, 81, 13}, QColor(0, 0, 255), "MS Sans Serif", -11,
-         kDefault, "MS Sans Serif", "DejaVu Sans Condensed", true},
-        {&TMainForm::Label3, "InboxDollars.com", {16, 80, 96, 15}, QColor(255, 0, 0), "Arial", -12, kRussian,
-         "Liberation Sans", "Liberation Sans", false},
-        {&TMainForm::Label11, "PlatinClicks", {328, 80, 62, 15}, QColor(255, 0, 255), "Times New Roman", -13,
-         kRussian, "Liberation Serif", "Liberation Serif", false},
-        {&TMainForm::Label8, "AdReport.net", {144, 120, 64, 13}, QColor(0, 0, 0), "MS Sans Serif", -11, kDefault,
-         "MS Sans Serif", "DejaVu Sans Condensed", false},
+        {&TMainForm::Label5,
+         "EmailThatCounts",
+         {80, 16, 120, 13},
+         QColor(0, 128, 128),
+         "Courier",
+         -13,
+         kRussian,
+         "Courier",
+         "Liberation Mono",
+         true},
+        {&TMainForm::Label2,
+         "Spedia.com",
+         {80, 48, 50, 15},
+         QColor(0, 0, 255),
+         "Times New Roman",
+         -12,
+         kRussian,
+         "Liberation Serif",
+         "Liberation Serif",
+         false},
+        {&TMainForm::Label4,
+         "AllCommunity.com",
+         {216, 48, 85, 13},
+         QColor(128, 0, 0),
+         "MS Sans Serif",
+         -11,
+         kDefault,
+         "MS Sans Serif",
+         "DejaVu Sans Condensed",
+         true},
+        {&TMainForm::Label10,
+         "Greenfield Online",
+         {232, 72, 81, 13},
+         QColor(0, 0, 255),
+         "MS Sans Serif",
+         -11,
+         kDefault,
+         "MS Sans Serif",
+         "DejaVu Sans Condensed",
+         true},
+        {&TMainForm::Label3,
+         "InboxDollars.com",
+         {16, 80, 96, 15},
+         QColor(255, 0, 0),
+         "Arial",
+         -12,
+         kRussian,
+         "Liberation Sans",
+         "Liberation Sans",
+         false},
+        {&TMainForm::Label11,
+         "PlatinClicks",
+         {328, 80, 62, 15},
+         QColor(255, 0, 255),
+         "Times New Roman",
+         -13,
+         kRussian,
+         "Liberation Serif",
+         "Liberation Serif",
+         false},
+        {&TMainForm::Label8,
+         "AdReport.net",
+         {144, 120, 64, 13},
+         QColor(0, 0, 0),
+         "MS Sans Serif",
+         -11,
+         kDefault,
+         "MS Sans Serif",
+         "DejaVu Sans Condensed",
+         false},
     };
     const bool designed = tk::DesignedFacesInUse();
     // The designed faces come with the program's dependencies; only the run

@@ -5,8 +5,8 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 
 #include "toolkit/ScrollMath.h"
 #include "toolkit/qt/Impl.h"
@@ -280,20 +280,11 @@ QStringList LineList(TLines lines)
     return list;
 }
 
-// The stored lines were broken for the original font. A line that starts
-// with two spaces opens a paragraph; the lines that continue it are joined
-// back, so the box wraps the paragraph to its own width in the font it has.
-QString Paragraphs(TLines lines)
+// A text box shows the stored lines as they are, one under another: they
+// were broken to fit the box in the window font.
+QString Lines(TLines lines)
 {
-    QString text;
-    const QStringList list = LineList(lines);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString& l = list[i];
-        if (i > 0)
-            text += (l.startsWith(QLatin1String("  ")) || l.isEmpty()) ? QLatin1Char('\n') : QLatin1Char(' ');
-        text += l;
-    }
-    return text;
+    return LineList(lines).join(QLatin1Char('\n'));
 }
 }  // namespace
 
@@ -404,16 +395,32 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     edit->setReadOnly(readOnly);
     edit->setWordWrapMode(QTextOption::WordWrap);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The box never shows a scroll bar: its text is made to fit.
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A text that the installed font makes longer than the box can still be
-    // read to its end.
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    edit->document()->setDocumentMargin(2);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    constexpr int kMargin = 2;
+    edit->document()->setDocumentMargin(kMargin);
     if (readOnly)
         edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    edit->setPlainText(tk::Paragraphs(lines));
     impl_->readOnly = readOnly;
     tk::PlaceControl(owner, *impl_, edit, props);
+    // A stand-in font that draws wider than the window font is narrowed until
+    // the widest line fits, so no line wraps into a row the box lacks.
+    const QStringList list = tk::LineList(lines);
+    const int room = edit->width() - 2 * kMargin - 1;
+    auto widest = [&list](const QFont& font) {
+        const QFontMetrics metrics(font);
+        int w = 0;
+        for (const QString& line : list)
+            w = std::max(w, metrics.horizontalAdvance(line));
+        return w;
+    };
+    QFont narrowed = edit->font();
+    for (int stretch = 99; widest(narrowed) > room && stretch >= 50; --stretch)
+        narrowed.setStretch(stretch);
+    if (narrowed != edit->font())
+        edit->setFont(narrowed);
+    edit->setPlainText(tk::Lines(lines));
     edit->viewport()->setAutoFillBackground(true);
 }
 

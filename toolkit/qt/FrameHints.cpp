@@ -1,9 +1,9 @@
 // What each window tells the X window manager about itself, beyond what Qt
 // derives from the window flags: which functions the frame offers, that the
 // secondary windows take no task-bar entry, and whose dialog a dialog is.
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 

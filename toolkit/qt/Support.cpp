@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPalette>
+#include <QScreen>
 
 #include <iconv.h>
 
@@ -115,8 +115,7 @@ void RegisterDesignedFonts()
     for (const DesignedFace& face : kDesignedFaces) {
         const QString path = DesignedFontDirectory() + QLatin1Char('/') + QLatin1String(face.file);
         const int id = QFile::exists(path) ? QFontDatabase::addApplicationFont(path) : -1;
-        all = all && id >= 0 &&
-              QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(face.family));
+        all = all && id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(face.family));
     }
     g_designedFacesInUse = all;
 }
