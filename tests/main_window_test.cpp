@@ -136,6 +136,7 @@ void ExpectCommand(const Command& c, const std::function<void()>& start)
                 if (name != std::string(c.memo) || edit == nullptr)
                     continue;
                 EXPECT_FALSE(edit->verticalScrollBar()->isVisible());
+                EXPECT_EQ(edit->verticalScrollBar()->maximum(), 0) << "there is nothing to scroll to";
                 const int lineHeight = edit->fontMetrics().height();
                 EXPECT_LE(edit->blockCount() * lineHeight + 2 * 2, edit->viewport()->height())
                     << "the text runs past the box";
