@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +138,19 @@ void FormWindow::changeEvent(QEvent* event)
             }
         }
     }
+}
+
+// Some window managers pass on a resize that another program asks for,
+// whatever the size hints say; the window takes its own size back.
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (minimumSize() != maximumSize() || size() == minimumSize())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (minimumSize() == maximumSize() && size() != minimumSize())
+            resize(minimumSize());
+    });
 }
 
 }  // namespace tk
