@@ -96,7 +96,7 @@ LABEL_BOXES=(
     "AllCommunity.com 216 48 85 13 128 0 0"
     "Greenfield_Online 232 72 81 13 0 0 255"
     "InboxDollars.com 16 80 96 15 255 0 0"
-    "PlatinClicks 328 80 64 15 255 0 255"
+    "PlatinClicks 328 80 62 15 255 0 255"
     "AdReport.net 144 120 64 13 0 0 0"
 )
 # The coins' 33-pixel boxes, where the ring around a label is not looked at.

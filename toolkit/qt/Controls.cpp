@@ -334,9 +334,43 @@ void TControl::SetOnClick(std::function<void()> handler)
 }
 
 namespace tk {
-// Grows widget to hold text in its font, plus extra pixels each way.
+// The font narrowed step by step until widthOf says the text fits room, but
+// never below floorPercent of its own width; the font unchanged when it fits
+// already, the narrowest tried when nothing fits. Stretch is absolute and a
+// condensed face already has its own, so steps that do not narrow are passed.
+QFont NarrowedToFit(const QFont& font, const std::function<int(const QFont&)>& widthOf, int room, int floorPercent)
+{
+    const int own = widthOf(font);
+    if (own <= room)
+        return font;
+    QFont narrowed = font;
+    QFont best = font;
+    for (int stretch = 100; stretch >= 1; --stretch) {
+        narrowed.setStretch(stretch);
+        const int w = widthOf(narrowed);
+        if (w >= own)
+            continue;
+        if (w * 100 < own * floorPercent)
+            break;
+        best = narrowed;
+        if (w <= room)
+            break;
+    }
+    return best;
+}
+
+// Sizes widget to hold text in its font, plus extra pixels each way. In the
+// designed faces the designed box holds its caption. A font that draws a
+// little wider is narrowed, by a tenth at most, so the caption keeps its box
+// and stays clear of its neighbours; past that (a longer caption than the
+// layout was made for) the box grows right and down.
 void GrowToText(QWidget* widget, const QString& text, int extraWidth, int extraHeight)
 {
+    auto widthOf = [&text](const QFont& f) { return QFontMetrics(f).size(Qt::TextSingleLine, text).width(); };
+    const int room = widget->width() - extraWidth;
+    const QFont narrowed = NarrowedToFit(widget->font(), widthOf, room, 90);
+    if (widthOf(narrowed) <= room)
+        widget->setFont(narrowed);
     const QSize needed = widget->fontMetrics().size(Qt::TextSingleLine, text) + QSize(extraWidth, extraHeight);
     widget->resize(widget->size().expandedTo(needed));
 }
@@ -408,16 +442,16 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     // the widest line fits, so no line wraps into a row the box lacks.
     const QStringList list = tk::LineList(lines);
     const int room = edit->width() - 2 * kMargin - 1;
-    auto widest = [&list](const QFont& font) {
-        const QFontMetrics metrics(font);
-        int w = 0;
-        for (const QString& line : list)
-            w = std::max(w, metrics.horizontalAdvance(line));
-        return w;
-    };
-    QFont narrowed = edit->font();
-    for (int stretch = 99; widest(narrowed) > room && stretch >= 50; --stretch)
-        narrowed.setStretch(stretch);
+    const QFont narrowed = tk::NarrowedToFit(
+        edit->font(),
+        [&list](const QFont& font) {
+            const QFontMetrics metrics(font);
+            int w = 0;
+            for (const QString& line : list)
+                w = std::max(w, metrics.horizontalAdvance(line));
+            return w;
+        },
+        room, 50);
     if (narrowed != edit->font())
         edit->setFont(narrowed);
     edit->setPlainText(tk::Lines(lines));
@@ -490,7 +524,10 @@ void TRxLabel::Create(TForm& owner, const TControlProps& props, std::string_view
     auto* label = new tk::ShadowLabel(tk::FromAnsi(caption), shadowSize, tk::ToQColor(shadowColor), shadowPos,
                                       owner.Impl()->client);
     tk::PlaceControl(owner, *impl_, label, props);
-    tk::GrowToText(label, label->text(), shadowSize, shadowSize);
+    // The shadow's column to the side is room the box must have; the designed
+    // boxes are one text height high, so the shadow's row beneath a
+    // descender falls outside them and is not grown for.
+    tk::GrowToText(label, label->text(), shadowSize, 0);
 }
 
 std::string TRxLabel::Caption() const
