@@ -464,8 +464,7 @@ case_frames() {
 
     e2e_wmctrl_activate "$E2E_MAIN"
     e2e_keys_to "$E2E_MAIN" alt+c
-    e2e_wait_until 3 [ -n "$(xdotool search --onlyvisible --class zellory 2>/dev/null)" ] || true
-    sleep 0.3
+    sleep 0.3  # the menu opens
     xdotool key l
     dialog=$(e2e_wait_window PlatinClicks 5) || e2e_fail "no window titled \"PlatinClicks\" within 5 s of Alt+C, L"
     expect_frame "$dialog" "the description dialog" 0 no

@@ -76,6 +76,7 @@ namespace {
 // Debian's fonts-wine ships bitmap faces drawn to the metrics the layouts
 // were designed with. They are not in fontconfig's path, so the program
 // registers them itself.
+//
 // A bitmap face serves only the character height of its strike: the 13 px
 // strikes are "MS Sans Serif" at 8 points (11 px without internal leading)
 // and "Courier" at 10 points.
