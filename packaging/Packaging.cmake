@@ -119,9 +119,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZELLORY_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Where no X display is offered, the program runs on Wayland, through Qt's
 # Wayland plugin, which dpkg-shlibdeps cannot see (Qt loads it at run time).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
-# Links open through xdg-open; the layouts' Windows font names are mapped to
-# DejaVu and Liberation faces with the same metrics.
+# The windows are drawn in the bitmap faces of fonts-wine, which match the
+# layouts' metrics; Qt and the program load those at run time too. Links open
+# through xdg-open; DejaVu and Liberation faces stand in for the other Windows
+# font names and at other pixel ratios.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-extra, fonts-liberation")
 # Only the binary package: a source package would take in whatever lies in
 # the tree.

@@ -10,7 +10,8 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev googletest
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
-  xvfb xauth openbox xdotool x11-utils wmctrl imagemagick libx11-dev stress-ng
+  xvfb xauth openbox icewm xdotool x11-utils wmctrl imagemagick libx11-dev libxcb1-dev stress-ng
+  fonts-wine
   dbus dbus-x11 xdg-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev

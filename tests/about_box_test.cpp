@@ -79,6 +79,10 @@ TEST_F(About, OnlyTheTwoLinkLabelsShowTheirRussianHints)
             {tk::WidgetOf(AboutBox->Label5), "Здесь можно получить свежие версии программ..."},
             {tk::WidgetOf(AboutBox->Label1), nullptr},
             {tk::WidgetOf(AboutBox->RxLabel1), nullptr},
+            {tk::WidgetOf(AboutBox->RxLabel2), nullptr},
+            {tk::WidgetOf(AboutBox->RxLabel3), nullptr},
+            {tk::WidgetOf(AboutBox->RxLabel4), nullptr},
+            {tk::WidgetOf(AboutBox->Bevel1), nullptr},
             {tk::WidgetOf(AboutBox->Image1), nullptr},
             {tk::WidgetOf(AboutBox->BitBtn1), nullptr},
             {tk::ClientOf(*AboutBox), nullptr},
@@ -135,6 +139,33 @@ TEST_F(About, LayoutPictureAndShadowsAsDesigned)
                 }
         EXPECT_GT(lit, 20) << "the shadow is there";
         EXPECT_EQ(cast, lit) << "and lies down and to the left of the text";
+
+        // The labels keep their designed boxes in the designed faces, and the
+        // colon of "E-mail:" ends before the address begins.
+        if (tk::DesignedFacesInUse()) {
+            EXPECT_EQ(AboutBox->Label1.BoundsRect(), (TBounds{72, 24, 90, 19}));
+            EXPECT_EQ(AboutBox->Label4.BoundsRect(), (TBounds{104, 96, 107, 13}));
+            EXPECT_EQ(AboutBox->Label5.BoundsRect(), (TBounds{104, 120, 168, 13}));
+            EXPECT_EQ(AboutBox->RxLabel1.BoundsRect(), (TBounds{72, 48, 61, 13}));
+            EXPECT_EQ(AboutBox->RxLabel2.BoundsRect(), (TBounds{72, 72, 151, 13}));
+            EXPECT_EQ(AboutBox->RxLabel3.BoundsRect(), (TBounds{72, 96, 33, 13}));
+            EXPECT_EQ(AboutBox->RxLabel4.BoundsRect(), (TBounds{72, 120, 28, 13}));
+        }
+        // The caption is drawn in the window's text colour, the address in blue.
+        auto inkColumns = [&](QColor colour, int tolerance) {
+            std::vector<int> columns;
+            for (int x = 72; x < 211; ++x)
+                if (CountColour(img, QRect(x, 96, 1, 13), colour, tolerance) > 0)
+                    columns.push_back(x);
+            return columns;
+        };
+        const std::vector<int> label = inkColumns(tk::ToQColor(clWindowText), 60);
+        const std::vector<int> address = inkColumns(QColor(0, 0, 255), 60);
+        EXPECT_FALSE(label.empty());
+        EXPECT_FALSE(address.empty());
+        if (!label.empty() && !address.empty())
+            EXPECT_LT(label.back(), address.front())
+                << "\"E-mail:\" runs into the address; its box: " << AboutBox->RxLabel3.BoundsRect().width;
         AboutBox->Close();
     });
     AboutBox->ShowModal();

@@ -1,7 +1,9 @@
 // The information window and its scrolling text.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include "forms/HelpText.h"
 #include "forms/HelpUnit.h"
@@ -103,6 +105,30 @@ TEST_F(HelpWindow, EachStepMovesTheWholeTextUpOnePixel)
     }
 }
 
+// What the one-pixel steps leave on screen (each moves the pixels already
+// there and paints only the strip that comes in) is what a fresh paint at the
+// same offset shows.
+TEST_F(HelpWindow, StepByStepTheScreenShowsWhatAFreshPaintShows)
+{
+    HelpBox->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help_));
+    FrameAt(300);
+    for (int step = 1; step <= 25; ++step) {
+        AdvanceClock(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel_->shownOffset() == 300 + step; }, 2000));
+    }
+    QTest::qWait(50);  // the last strip reaches the window
+    QScreen* screen = help_->screen();
+    const QPoint at = panel_->mapTo(help_, QPoint(0, 0));
+    const QImage onScreen = screen->grabWindow(help_->winId(), at.x(), at.y(), panel_->width(), panel_->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = Grab(panel_).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), fresh.size());
+    EXPECT_FALSE(InkedRows(fresh).empty()) << "the text is in view at this offset";
+    EXPECT_EQ(onScreen, fresh);
+}
+
 TEST_F(HelpWindow, TextEntersFromTheBottomEdgeAndStartsOverAfterTheLastLine)
 {
     HelpBox->Show();
@@ -113,6 +139,22 @@ TEST_F(HelpWindow, TextEntersFromTheBottomEdgeAndStartsOverAfterTheLastLine)
     const std::vector<int> entering = InkedRows(FrameAt(6));
     ASSERT_FALSE(entering.empty());
     EXPECT_GE(entering.front(), height - 6) << "only the bottom rows show the first line";
+    // The first line's top stands exactly the offset above the bottom edge:
+    // the frame is that one line, centred, drawn there on the panel's colour.
+    for (int offset : {6, 10}) {
+        SCOPED_TRACE(offset);
+        QImage expected(panel_->size(), QImage::Format_RGB32);
+        expected.fill(tk::ToQColor(clInfoBk));
+        {
+            QPainter p(&expected);
+            p.setFont(panel_->font());
+            p.setPen(tk::ToQColor(clWindowText));
+            p.drawText(QRect(0, height - offset, panel_->width(), panel_->fontMetrics().height()),
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                       QStringLiteral("For those who for the first time has met with such"));
+        }
+        EXPECT_EQ(FrameAt(offset).convertToFormat(QImage::Format_RGB32), expected);
+    }
     // Just before the end only the last line's last rows remain at the top.
     const std::vector<int> leaving = InkedRows(FrameAt(cycle - 8));
     ASSERT_FALSE(leaving.empty());

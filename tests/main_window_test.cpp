@@ -1,9 +1,14 @@
 // The main window and its sponsor commands, driven through the real widgets.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <regex>
@@ -125,6 +130,19 @@ void ExpectCommand(const Command& c, const std::function<void()>& start)
             EXPECT_EQ(RegBox->Caption(), c.title);
             EXPECT_EQ(tk::WindowOf(*RegBox)->windowTitle().toStdString(), c.title);
             EXPECT_EQ(VisibleMemos(), std::vector<std::string>{c.memo});
+            // The whole text shows: nothing to scroll to, no scroll bar.
+            for (const auto& [name, memo] : kMemos) {
+                auto* edit = qobject_cast<QPlainTextEdit*>(tk::WidgetOf(RegBox->*memo));
+                if (name != std::string(c.memo) || edit == nullptr)
+                    continue;
+                EXPECT_FALSE(edit->verticalScrollBar()->isVisible());
+                EXPECT_EQ(edit->verticalScrollBar()->maximum(), 0) << "there is nothing to scroll to";
+                const int lineHeight = edit->fontMetrics().height();
+                EXPECT_LE(edit->blockCount() * lineHeight + 2 * 2, edit->viewport()->height())
+                    << "the text runs past the box";
+                for (QTextBlock b = edit->document()->firstBlock(); b.isValid(); b = b.next())
+                    EXPECT_EQ(b.layout()->lineCount(), 1) << "a stored line wraps: " << b.text().toStdString();
+            }
             EXPECT_TRUE(recorder.requests.empty()) << "the link opens only after the dialog closes";
             ClickWidget(tk::WidgetOf(RegBox->RegBtn));
         });
@@ -317,41 +335,87 @@ TEST_F(MainWindow, FixedSizeNoMaximiseAtItsDesignedPlace)
 
 TEST_F(MainWindow, LabelsAndIconsAsDesigned)
 {
+    constexpr auto kRussian = TFontCharset::RUSSIAN_CHARSET;
+    constexpr auto kDefault = TFontCharset::DEFAULT_CHARSET;
     struct Expect {
         TLabel TMainForm::*label;
-        TBounds bounds;
+        const char* caption;
+        TBounds bounds;  // the designed box
         QColor colour;
-        const char* family;
-        int pixelSize;
+        const char* font;  // the name the layout gives
+        int height;
+        TFontCharset charset;
+        const char* face;          // what draws it where the designed faces are in use
+        const char* fallbackFace;  // and where they are not
+        bool exact;                // the caption keeps the designed box exactly
     };
+    // clang-format off
     const Expect labels[] = {
-        {&TMainForm::Label5, {80, 16, 120, 13}, QColor(0, 128, 128), "Liberation Mono", 13},
-        {&TMainForm::Label2, {80, 48, 50, 15}, QColor(0, 0, 255), "Liberation Serif", 12},
-        {&TMainForm::Label4, {216, 48, 85, 13}, QColor(128, 0, 0), "DejaVu Sans Condensed", 11},
-        {&TMainForm::Label10, {232, 72, 81, 13}, QColor(0, 0, 255), "DejaVu Sans Condensed", 11},
-        {&TMainForm::Label3, {16, 80, 96, 15}, QColor(255, 0, 0), "Liberation Sans", 12},
-        {&TMainForm::Label11, {328, 80, 62, 15}, QColor(255, 0, 255), "Liberation Serif", 13},
-        {&TMainForm::Label8, {144, 120, 64, 13}, QColor(0, 0, 0), "DejaVu Sans Condensed", 11},
+        {&TMainForm::Label5, "EmailThatCounts", {80, 16, 120, 13}, QColor(0, 128, 128), "Courier", -13, kRussian,
+         "Courier", "Liberation Mono", true},
+        {&TMainForm::Label2, "Spedia.com", {80, 48, 50, 15}, QColor(0, 0, 255), "Times New Roman", -12, kRussian,
+         "Liberation Serif", "Liberation Serif", false},
+        {&TMainForm::Label4, "AllCommunity.com", {216, 48, 85, 13}, QColor(128, 0, 0), "MS Sans Serif", -11, kDefault,
+         "MS Sans Serif", "DejaVu Sans Condensed", true},
+        {&TMainForm::Label10, "Greenfield Online", {232, 72, 81, 13}, QColor(0, 0, 255), "MS Sans Serif", -11,
+         kDefault, "MS Sans Serif", "DejaVu Sans Condensed", true},
+        {&TMainForm::Label3, "InboxDollars.com", {16, 80, 96, 15}, QColor(255, 0, 0), "Arial", -12, kRussian,
+         "Liberation Sans", "Liberation Sans", false},
+        {&TMainForm::Label11, "PlatinClicks", {328, 80, 62, 15}, QColor(255, 0, 255), "Times New Roman", -13,
+         kRussian, "Liberation Serif", "Liberation Serif", true},
+        {&TMainForm::Label8, "AdReport.net", {144, 120, 64, 13}, QColor(0, 0, 0), "MS Sans Serif", -11, kDefault,
+         "MS Sans Serif", "DejaVu Sans Condensed", false},
     };
+    // clang-format on
+    const bool designed = tk::DesignedFacesInUse();
+    // The designed faces come with the program's dependencies; only the run
+    // that hides them on purpose goes without.
+    EXPECT_EQ(designed, qEnvironmentVariableIsEmpty("ZELLORY_TEST_FONT_DIR"));
     const QImage client = Grab(tk::ClientOf(*MainForm));
     for (const Expect& e : labels) {
         const TLabel& label = MainForm->*e.label;
-        SCOPED_TRACE(label.Caption());
+        SCOPED_TRACE(e.caption);
+        EXPECT_EQ(label.Caption(), e.caption);
+        QWidget* w = tk::WidgetOf(label);
+        const TFont font = tk::DeclaredFontOf(label);
+        EXPECT_STREQ(font.name, e.font);
+        EXPECT_EQ(font.height, e.height);
+        EXPECT_EQ(font.style, 0u) << "neither bold, italic nor underlined";
+        EXPECT_EQ(font.charset, e.charset);
+        EXPECT_EQ(w->font().family().toStdString(), designed ? e.face : e.fallbackFace);
+        EXPECT_EQ(w->font().pixelSize(), -e.height);
+        EXPECT_FALSE(w->font().bold() || w->font().italic() || w->font().underline());
+        auto* iface = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), e.caption) << "a screen reader reads the caption";
+
         // Auto-size keeps the designed box where the text fits and only grows
-        // it where the installed font draws wider; the place never moves.
+        // it where the font draws wider; the place never moves.
         const TBounds b = label.BoundsRect();
         EXPECT_EQ(b.left, e.bounds.left);
         EXPECT_EQ(b.top, e.bounds.top);
+        if (designed && e.exact) {
+            EXPECT_EQ(b, e.bounds) << "the caption keeps its designed box";
+        }
         EXPECT_GE(b.width, e.bounds.width);
         EXPECT_GE(b.height, e.bounds.height);
-        EXPECT_LE(b.width, e.bounds.width + 8) << "the substitute font stays close to the original";
-        QWidget* w = tk::WidgetOf(label);
-        EXPECT_EQ(w->font().family().toStdString(), e.family);
-        EXPECT_EQ(w->font().pixelSize(), e.pixelSize);
+        EXPECT_LE(b.width, e.bounds.width + 8) << "the stand-in font stays close to the original";
         const QRect box(e.bounds.left, e.bounds.top, e.bounds.width, e.bounds.height);
         EXPECT_GT(CountColour(client, box, e.colour, 90), 12) << "the text is drawn in its colour inside its box";
         // Text wider than its box would be cut off at the right.
         EXPECT_LE(w->fontMetrics().horizontalAdvance(tk::FromAnsi(label.Caption())), b.width);
+
+        // Whichever font draws it, a caption covers no coin and no other caption.
+        const QRect taken(b.left, b.top, b.width, b.height);
+        EXPECT_TRUE(tk::ClientOf(*MainForm)->rect().contains(taken));
+        for (TImage* icon : {&MainForm->Image4, &MainForm->Image5, &MainForm->Image2, &MainForm->Image12,
+                             &MainForm->Image8, &MainForm->Image3, &MainForm->Image10})
+            EXPECT_FALSE(taken.intersects(QRect(icon->Left(), icon->Top(), 32, 32))) << icon->Name();
+        for (const Expect& other : labels) {
+            const TBounds o = (MainForm->*other.label).BoundsRect();
+            if (other.label != e.label)
+                EXPECT_FALSE(taken.intersects(QRect(o.left, o.top, o.width, o.height))) << other.caption;
+        }
     }
 
     const QColor face = tk::ToQColor(clBtnFace);

@@ -9,6 +9,7 @@
 #include "forms/MainUnit.h"
 #include "tests/TestSupport.h"
 #include "toolkit/Forms.h"
+#include "toolkit/qt/Impl.h"
 #include "toolkit/qt/Widgets.h"
 
 namespace testing_support {
@@ -25,6 +26,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     tk::SetScrollClock([] { return testing_support::FakeNowMs(); });
+    // The suite runs a second time with the designed faces hidden, to see the
+    // outline stand-ins hold the layouts.
+    if (const QByteArray dir = qgetenv("ZELLORY_TEST_FONT_DIR"); !dir.isNull())
+        tk::SetDesignedFontDirectory(QString::fromLocal8Bit(dir));
     TApplication app;
     CreateProgramWindows(app);
     MainForm->Show();

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <memory>
+
+#include "toolkit/qt/Impl.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -62,6 +69,35 @@ std::string lowerCase(std::string_view s)
     return out;
 }
 
+// The texts are measured in the font the windows draw them in: the window font, "MS Sans Serif" at -11, in
+// its designed face.
+std::unique_ptr<QGuiApplication> g_fontApp;
+
+class FontEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { g_fontApp.reset(); }
+};
+const auto* const kFontEnvironment = ::testing::AddGlobalTestEnvironment(new FontEnvironment);
+
+QFontMetrics WindowFontMetrics()
+{
+    static int argc = 1;
+    static char arg0[] = "texts_test";
+    static char* argv[] = {arg0, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_fontApp = std::make_unique<QGuiApplication>(argc, argv);
+        tk::RegisterDesignedFonts();
+    }
+    return QFontMetrics(tk::ToQFont(TFont{}, 1.0));
+}
+
+int WidthOf(std::string_view line)
+{
+    return WindowFontMetrics().horizontalAdvance(tk::FromAnsi(line));
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The six sponsor descriptions.
 
@@ -70,6 +106,7 @@ struct DescriptionCase {
     const TLines* text;
     std::size_t lineCount;
     const char* opening;  // the first paragraph's opening words, or nullptr when they are free
+    int boxHeight;        // the text box's, in pixels
 };
 
 std::ostream& operator<<(std::ostream& os, const DescriptionCase& c)
@@ -80,13 +117,16 @@ std::ostream& operator<<(std::ostream& os, const DescriptionCase& c)
 constexpr std::size_t kMaxDescriptionLine = 126;
 
 const DescriptionCase kDescriptions[] = {
-    {"SpedMemoText", &SpedMemoText, 23, "Number one!!! One of the best sponsors!"},
-    {"SendMemoText", &SendMemoText, 8, nullptr},
-    {"AllMemoText", &AllMemoText, 12, "The sponsor pays for reading of the advertising mails"},
-    {"GoingMemoText", &GoingMemoText, 16, "One of the newest and perspective sponsors"},
-    {"AuctMemoText", &AuctMemoText, 13, "The mail sponsor regularly sending the advertising letter."},
-    {"MoreMemoText", &MoreMemoText, 14, "One of the best such sponsors (at any rate so is considered)."},
+    {"SpedMemoText", &SpedMemoText, 23, "Number one!!! One of the best sponsors!", 305},
+    {"SendMemoText", &SendMemoText, 8, nullptr, 305},
+    {"AllMemoText", &AllMemoText, 12, "The sponsor pays for reading of the advertising mails", 305},
+    {"GoingMemoText", &GoingMemoText, 16, "One of the newest and perspective sponsors", 305},
+    {"AuctMemoText", &AuctMemoText, 13, "The mail sponsor regularly sending the advertising letter.", 305},
+    {"MoreMemoText", &MoreMemoText, 14, "One of the best such sponsors (at any rate so is considered).", 297},
 };
+
+// Every text box is 537 pixels wide; the text keeps 2 pixels clear on each side, and one more for the caret.
+constexpr int kDescriptionRoom = 537 - 2 * 2 - 1;
 
 class DescriptionText : public ::testing::TestWithParam<DescriptionCase> {
 protected:
@@ -117,6 +157,18 @@ TEST_P(DescriptionText, NoLineIsLongerThanTheLimit)
 }
 
 // A paragraph opens with exactly two spaces; a line that continues it starts straight with a word.
+// In the window font each stored line fits the box's width, so the box shows the lines as stored, and all of
+// them fit its height: nothing wraps, nothing is cut and nothing needs a scroll bar.
+TEST_P(DescriptionText, EveryLineFitsTheBoxInTheWindowFont)
+{
+    const int lineHeight = WindowFontMetrics().height();
+    ASSERT_TRUE(tk::DesignedFacesInUse()) << "the designed faces are installed with the program";
+    for (std::size_t i = 0; i < text().size(); ++i)
+        EXPECT_LE(WidthOf(text()[i]), kDescriptionRoom) << "line " << i + 1 << ": " << text()[i];
+    EXPECT_EQ(lineHeight, 13);
+    EXPECT_LE(static_cast<int>(text().size()) * lineHeight + 2 * 2, GetParam().boxHeight);
+}
+
 TEST_P(DescriptionText, LinesFollowTheIndentationRule)
 {
     for (std::size_t i = 0; i < text().size(); ++i) {
@@ -198,6 +250,15 @@ TEST(InformationText, HasFiftySevenLinesThatFitTheWindow)
         EXPECT_LE(std::string_view(InformationText[i]).size(), kMaxInformationLine)
             << "line " << i + 1 << ": " << InformationText[i];
     }
+}
+
+// Each line is drawn whole and centred at its natural width in the window font, never condensed.
+TEST(InformationText, EveryLineFitsTheWindowWidthInTheWindowFont)
+{
+    (void)WindowFontMetrics();
+    ASSERT_TRUE(tk::DesignedFacesInUse()) << "the designed faces are installed with the program";
+    for (std::size_t i = 0; i < InformationText.size(); ++i)
+        EXPECT_LE(WidthOf(InformationText[i]), 278) << "line " << i + 1 << ": " << InformationText[i];
 }
 
 TEST(InformationText, IntroductionTakesTheFirstEightLines)

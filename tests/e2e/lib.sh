@@ -112,14 +112,27 @@ e2e_start_x() {
 # Starts openbox with the default configuration (XDG_CONFIG_HOME is empty)
 # and waits until it announces itself as the window manager.
 e2e_start_wm() {
-    openbox --sm-disable </dev/null >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM=${1:-openbox}
+    case $E2E_WM in
+    openbox) openbox --sm-disable </dev/null >"$E2E_TMP/wm.log" 2>&1 & ;;
+    *) "$E2E_WM" </dev/null >"$E2E_TMP/wm.log" 2>&1 & ;;
+    esac
     E2E_WM_PID=$!
     if ! e2e_wait_until 15 wmctrl -m >/dev/null 2>&1; then
-        e2e_say "e2e: openbox did not start:" >&2
-        cat "$E2E_TMP/openbox.log" >&2
+        e2e_say "e2e: $E2E_WM did not start:" >&2
+        cat "$E2E_TMP/wm.log" >&2
         return 1
     fi
 }
+
+# Ends the running window manager and starts WM in its place.
+e2e_switch_wm() {
+    e2e_end_pid "$E2E_WM_PID"
+    E2E_WM_PID=""
+    e2e_wait_until 5 e2e_no_wm || return 1
+    e2e_start_wm "$1"
+}
+e2e_no_wm() { ! wmctrl -m >/dev/null 2>&1; }
 
 # Processes running the stand-in opener of this run (its path is unique to
 # the run's temporary directory). The opener is started detached from the
@@ -370,6 +383,38 @@ e2e_shot() {
     else
         e2e_note "could not save a screenshot of $name (see $E2E_TMP/import.log)" >&2
     fi
+}
+
+# ----------------------------------------------------------------- pixels
+
+# Prints "x y r g b" for every pixel of a PNG, one a line.
+e2e_pixels() {
+    convert "$1" -depth 8 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4 \5/p'
+}
+
+# The colour of one pixel of a PNG, as "r g b".
+e2e_pixel_at() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# Counts the pixels of a PNG (read once, then kept beside it) within a rectangle ("x y w h") that differ from
+# the colour "r g b" by more than TOLERANCE in any channel, leaving out the
+# pixels inside the rectangles of EXCLUDE (a string of "x y w h" groups), and,
+# when INNER ("x y w h") is given, those inside it too.
+e2e_count_unlike() {
+    local png=$1 rect=$2 colour=$3 tolerance=$4 exclude=${5:-} inner=${6:-}
+    [[ -s $png.pixels ]] || e2e_pixels "$png" >"$png.pixels"
+    awk -v rect="$rect" -v colour="$colour" -v tol="$tolerance" -v excl="$exclude" -v inner="$inner" '
+        function inside(x, y, a, i) { return x >= a[i] && x < a[i] + a[i + 2] && y >= a[i + 1] && y < a[i + 1] + a[i + 3] }
+        function far(a, b) { return (a > b ? a - b : b - a) > tol }
+        BEGIN { split(rect, r, " "); split(colour, c, " "); ne = split(excl, e, " "); ni = split(inner, n, " ") }
+        {
+            if (!inside($1, $2, r, 1)) next
+            for (i = 1; i < ne; i += 4) if (inside($1, $2, e, i)) next
+            if (ni == 4 && inside($1, $2, n, 1)) next
+            if (far($3, c[1]) || far($4, c[2]) || far($5, c[3])) count++
+        }
+        END { print count + 0 }' "$png.pixels"
 }
 
 # ---------------------------------------------------------- opener records

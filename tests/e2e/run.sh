@@ -56,7 +56,7 @@ if [[ -n ${E2E_ARTIFACTS:-} ]]; then
     E2E_ARTIFACTS=$(cd "$E2E_ARTIFACTS" && pwd)
 fi
 
-e2e_require_tools Xvfb openbox xdotool wmctrl xprop xwininfo /usr/bin/import od timeout
+e2e_require_tools Xvfb openbox icewm xdotool wmctrl xprop xwininfo /usr/bin/import convert od timeout
 
 # ------------------------------------------------------- expected links
 # The links are built here from the deployer's values, the one place a
@@ -75,6 +75,24 @@ PLATINCLICKS_AT=(338 86)  # "PlatinClicks", at 328, 80
 GREENFIELD_AT=(242 78)    # "Greenfield Online", at 232, 72
 INBOXDOLLARS_AT=(26 86)   # "InboxDollars.com", at 16, 80
 EMPTY_AT=(4 4)            # nothing there: a click only brings the window forward
+
+# Each label's box in the main window's client area, as "name x y w h r g b"
+# (its colour). The fixed captions take their designed boxes exactly; the
+# deployer's captions take the boxes their text gives ("Spedia.com" is 56
+# pixels wide in Liberation Serif, "InboxDollars.com" fits its 96); and
+# Liberation Serif, the stand-in for Times New Roman, draws "PlatinClicks" in
+# 64 pixels where the layout gives 62.
+LABEL_BOXES=(
+    "EmailThatCounts 80 16 120 13 0 128 128"
+    "Spedia.com 80 48 56 15 0 0 255"
+    "AllCommunity.com 216 48 85 13 128 0 0"
+    "Greenfield_Online 232 72 81 13 0 0 255"
+    "InboxDollars.com 16 80 96 15 255 0 0"
+    "PlatinClicks 328 80 62 15 255 0 255"
+    "AdReport.net 144 120 64 13 0 0 0"
+)
+# The coins' 33-pixel boxes, where the ring around a label is not looked at.
+COIN_BOXES="32 8 33 33 248 8 33 33 144 32 33 33 336 32 33 33 168 80 33 33 40 96 33 33 264 96 33 33"
 
 # The designed place of the main window's frame.
 MAIN_LEFT=209
@@ -275,9 +293,54 @@ case_information_once() {
         e2e_fail "$(e2e_count_titled Information) windows titled \"Information\" after F1 twice, not 1"
     (($(e2e_program_windows | grep -c ' Information$') == 1)) ||
         e2e_fail "the program shows: $(e2e_program_windows | tr '\n' ';')"
-    # Its text scrolls in from the bottom; by now the first lines show.
-    e2e_shot "$info" information >/dev/null
+    # Its text scrolls in from the bottom and moves up: the highest row with
+    # ink rises between two screenshots taken a second and a half apart.
+    local first second top1 top2
+    first=$(e2e_shot "$info" information) || e2e_fail "no screenshot of the Information window"
+    sleep 1.5
+    second=$(e2e_shot "$info" information-later) || e2e_fail "no second screenshot of the Information window"
+    top1=$(first_inked_row "$first")
+    top2=$(first_inked_row "$second")
+    e2e_note "the text's top row: $top1, then $top2 (of $(identify -format %h "$first"))"
+    [[ -n $top1 && -n $top2 ]] || e2e_fail "the Information window shows no text"
+    ((top2 < top1 - 5)) || e2e_fail "the text did not move up: its top row was $top1, then $top2"
+    # The main window has the focus, and the Information window still lies
+    # above it: where the two overlap, the screen shows the Information
+    # window's own pixels.
+    e2e_click_main "${EMPTY_AT[@]}"
+    e2e_wait_until 5 e2e_is_active "$E2E_MAIN" || e2e_fail "the main window did not take the focus"
+    local stacking
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+    e2e_note "stacking, bottom to top: $stacking"
+    local main_at info_at
+    main_at=$(index_in "$(printf '0x%x' "$E2E_MAIN")" $stacking)
+    info_at=$(index_in "$(printf '0x%x' "$info")" $stacking)
+    ((info_at > main_at)) || e2e_fail "the Information window lies below the main window"
+    e2e_geometry "$info" || e2e_fail "cannot read the Information window's geometry"
+    local ix=$GX iy=$GY screen
+    screen="$E2E_TMP/shots/screen.png"
+    /usr/bin/import -window root "$screen" 2>>"$E2E_TMP/import.log" || e2e_fail "no screenshot of the screen"
+    [[ $(e2e_pixel_at "$screen" $((ix + 2)) $((iy + 2))) == "$(e2e_pixel_at "$second" 2 2)" ]] ||
+        e2e_fail "where it overlaps the main window, the screen does not show the Information window"
     e2e_finish
+}
+
+# The first row of a screenshot with a pixel unlike its top-left one.
+first_inked_row() {
+    local bg
+    bg=$(e2e_pixel_at "$1" 0 0)
+    e2e_pixels "$1" | awk -v bg="$bg" '{ if ($3 " " $4 " " $5 != bg && (top == "" || $2 < top)) top = $2 } END { print top }'
+}
+
+# The place (from 1) of WORD among the rest of the arguments, or 0.
+index_in() {
+    local word=$1 i=0 w
+    shift
+    for w in "$@"; do
+        i=$((i + 1))
+        [[ $((w)) == $((word)) ]] && { echo "$i"; return; }
+    done
+    echo 0
 }
 
 about_absent() { e2e_no_window_titled "About..."; }
@@ -307,6 +370,147 @@ case_quit_with_information() {
     e2e_wait_exit 5 || e2e_fail "the program still runs 5 s after its main window was closed with Alt+F4"
     e2e_check_records
     e2e_check_clean_exit
+}
+
+# At a device pixel ratio of 1 every caption is drawn inside its box: in a
+# ring of 3 pixels around the box nothing but the window's face shows, and
+# inside it the caption's colour does.
+case_label_ink() {
+    e2e_start_program
+    e2e_main_layout
+    local shot face entry name x y w h r g b outside inside
+    shot=$(e2e_shot "$E2E_MAIN" labels) || e2e_fail "no screenshot of the main window"
+    local client="$E2E_TMP/shots/labels-client.png"
+    convert "$shot" -crop "${E2E_CLIENT_W}x${E2E_CLIENT_H}+0+$MENU_H" +repage "$client"
+    face=$(e2e_pixel_at "$client" "${EMPTY_AT[@]}")
+    for entry in "${LABEL_BOXES[@]}"; do
+        read -r name x y w h r g b <<<"$entry"
+        outside=$(e2e_count_unlike "$client" "$((x - 3)) $((y - 3)) $((w + 6)) $((h + 6))" "$face" 0 "$COIN_BOXES" "$x $y $w $h")
+        inside=$(e2e_count_unlike "$client" "$x $y $w $h" "$face" 0)
+        local coloured
+        coloured=$((w * h - $(e2e_count_unlike "$client" "$x $y $w $h" "$r $g $b" 60)))
+        e2e_note "${name//_/ }: $inside pixels of ink inside its $w x $h box ($coloured in its colour), $outside around it"
+        ((outside == 0)) || e2e_fail "${name//_/ } draws $outside pixels outside its $w x $h box at $x,$y"
+        ((coloured > 12)) || e2e_fail "${name//_/ } shows only $coloured pixels of its colour inside its box"
+    done
+    e2e_finish
+}
+
+# Functions in the Motif hints' second field.
+MWM_FUNC_RESIZE=2
+MWM_FUNC_MINIMIZE=8
+MWM_FUNC_MAXIMIZE=16
+motif_functions() { xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *0x[0-9a-f]*, *\(0x[0-9a-f]*\),.*/\1/p'; }
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'; }
+net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+size_of() { xwininfo -id "$1" | awk '/^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print w "x" h }'; }
+all_normal() { local w; for w in "$@"; do [[ $(wm_state "$w") == Normal ]] || return 1; done; }
+all_iconic() { local w; for w in "$@"; do [[ $(wm_state "$w") == Iconic ]] || return 1; done; }
+
+# Checks what a window asks of the window manager: the functions it offers
+# (ALLOWED: the Motif function bits it may have among resize, minimise and
+# maximise) and whether it takes a task-bar entry of its own.
+expect_frame() {
+    local window=$1 what=$2 allowed=$3 own_entry=$4 functions
+    functions=$(motif_functions "$window")
+    e2e_note "$what: Motif functions ${functions:-none}; $(net_state "$window")"
+    [[ -n $functions ]] || e2e_fail "$what sends no Motif hints"
+    local bit
+    for bit in $MWM_FUNC_RESIZE $MWM_FUNC_MINIMIZE $MWM_FUNC_MAXIMIZE; do
+        if ((functions & bit)) && ! ((allowed & bit)); then
+            e2e_fail "$what offers the Motif function $bit (hints $functions)"
+        fi
+    done
+    if [[ $own_entry == yes ]]; then
+        [[ $(net_state "$window") != *_NET_WM_STATE_SKIP_TASKBAR* ]] || e2e_fail "$what skips the task bar"
+    else
+        [[ $(net_state "$window") == *_NET_WM_STATE_SKIP_TASKBAR* ]] || e2e_fail "$what takes a task-bar entry of its own"
+    fi
+}
+
+# Asks for maximising, full screen and a new size; the window keeps its size.
+expect_size_kept() {
+    local window=$1 what=$2 before after
+    before=$(size_of "$window")
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz 2>/dev/null || true
+    wmctrl -i -r "$window" -b add,fullscreen 2>/dev/null || true
+    xdotool windowsize "$window" 900 700 2>/dev/null || true
+    sleep 0.7
+    after=$(size_of "$window")
+    e2e_note "$what: $before, after the requests to maximise, go full screen and resize $after"
+    [[ $after == "$before" ]] || e2e_fail "$what changed from $before to $after"
+}
+
+# The frames under the running window manager: what each window asks for,
+# and what minimising and maximising do.
+case_frames() {
+    e2e_start_program
+    e2e_note "window manager: $(wmctrl -m | sed -n 's/^Name: //p')"
+    expect_frame "$E2E_MAIN" "the main window" $MWM_FUNC_MINIMIZE yes
+    e2e_keys_to "$E2E_MAIN" F1
+    local info dialog
+    info=$(e2e_wait_window Information 5) || e2e_fail "no window titled \"Information\" within 5 s of F1"
+    expect_frame "$info" "the Information window" $MWM_FUNC_MINIMIZE no
+    expect_size_kept "$info" "the Information window"
+    expect_size_kept "$E2E_MAIN" "the main window"
+
+    e2e_wmctrl_activate "$E2E_MAIN"
+    e2e_keys_to "$E2E_MAIN" alt+c
+    sleep 0.3  # the menu opens
+    xdotool key l
+    dialog=$(e2e_wait_window PlatinClicks 5) || e2e_fail "no window titled \"PlatinClicks\" within 5 s of Alt+C, L"
+    expect_frame "$dialog" "the description dialog" 0 no
+    local transient type
+    transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# *//p')
+    type=$(xprop -id "$dialog" _NET_WM_WINDOW_TYPE)
+    e2e_note "the dialog: transient for $transient (main window $(printf '0x%x' "$E2E_MAIN")); $type"
+    ((transient == E2E_MAIN)) || e2e_fail "the dialog is transient for $transient, not for the main window"
+    [[ $type == *_NET_WM_WINDOW_TYPE_DIALOG* ]] || e2e_fail "the dialog is not of the dialog type: $type"
+    [[ $(net_state "$dialog") == *_NET_WM_STATE_MODAL* ]] || e2e_fail "the dialog is not in the modal state"
+    expect_size_kept "$dialog" "the description dialog"
+
+    # Minimising the dialog leaves no window on screen without it: either the
+    # window manager refuses, or the main window and the Information window
+    # go too. Restoring the main window brings all three back.
+    xdotool windowminimize "$dialog" 2>/dev/null || true
+    sleep 1
+    e2e_note "after minimising the dialog: main $(wm_state "$E2E_MAIN"), dialog $(wm_state "$dialog"), information $(wm_state "$info")"
+    all_normal "$E2E_MAIN" "$dialog" "$info" || all_iconic "$E2E_MAIN" "$dialog" "$info" ||
+        e2e_fail "minimising the dialog left main $(wm_state "$E2E_MAIN"), dialog $(wm_state "$dialog"), information $(wm_state "$info")"
+    xdotool windowminimize "$E2E_MAIN"
+    e2e_wait_until 5 all_iconic "$E2E_MAIN" "$dialog" "$info" ||
+        e2e_fail "minimising the main window left main $(wm_state "$E2E_MAIN"), dialog $(wm_state "$dialog"), information $(wm_state "$info")"
+    wmctrl -i -a "$E2E_MAIN"
+    e2e_wait_until 5 all_normal "$E2E_MAIN" "$dialog" "$info" ||
+        e2e_fail "restoring the main window left main $(wm_state "$E2E_MAIN"), dialog $(wm_state "$dialog"), information $(wm_state "$info")"
+    e2e_note "minimised together and restored together"
+    e2e_wmctrl_activate "$dialog"
+    e2e_keys_to "$dialog" Return
+    expect_closed_and_opened PlatinClicks Return
+
+    # The about box, the other dialog.
+    e2e_wmctrl_activate "$E2E_MAIN"
+    e2e_keys_to "$E2E_MAIN" ctrl+F1
+    local about
+    about=$(e2e_wait_window "About..." 5) || e2e_fail "no window titled \"About...\" within 5 s of Ctrl+F1"
+    expect_frame "$about" "the about box" 0 no
+    transient=$(xprop -id "$about" WM_TRANSIENT_FOR | sed -n 's/.*# *//p')
+    ((transient == E2E_MAIN)) || e2e_fail "the about box is transient for $transient, not for the main window"
+    e2e_keys_to "$about" Return
+    e2e_wait_until 5 about_absent || e2e_fail "the \"About...\" window is still showing 5 s after Return"
+    e2e_finish "$LINK_PLATINCLICKS"
+}
+
+# Brings a window to the front and gives it the focus, through the window
+# manager.
+e2e_wmctrl_activate() {
+    wmctrl -i -a "$1" 2>/dev/null || true
+    e2e_wait_until 5 e2e_is_active "$1" || true
+}
+
+case_frames_second_wm() {
+    e2e_switch_wm icewm || e2e_fail "icewm did not start"
+    case_frames
 }
 
 # --------------------------------------------------------------- runner
@@ -356,6 +560,9 @@ run_case "6 Greenfield Online opens the surveys page at once" case_surveys_direc
 run_case "7 F1 shows one Information window, on top" case_information_once
 run_case "8 Shift+F1 opens the home page, Ctrl+F1 the about box" case_home_and_about
 run_case "9 closing the main window ends the program" case_quit_with_information
+run_case "10 every caption inside its box" case_label_ink
+run_case "11 frames under openbox: hints, dialogs of the main window, minimise and maximise" case_frames
+run_case "12 frames under icewm" case_frames_second_wm
 
 if [[ -n ${E2E_ARTIFACTS:-} ]]; then
     e2e_say "screenshots copied to $E2E_ARTIFACTS"

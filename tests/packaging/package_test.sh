@@ -112,6 +112,7 @@ expect_relation Depends libjpeg62-turbo
 expect_relation Depends libc6
 # Qt loads its Wayland plugin at run time, out of dpkg-shlibdeps' sight.
 expect_relation Depends qt6-wayland
+expect_relation Depends fonts-wine
 for r in xdg-utils fonts-dejavu-extra fonts-liberation; do
     expect_relation Recommends "$r"
 done

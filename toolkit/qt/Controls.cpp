@@ -5,8 +5,8 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 
 #include "toolkit/ScrollMath.h"
 #include "toolkit/qt/Impl.h"
@@ -280,20 +280,11 @@ QStringList LineList(TLines lines)
     return list;
 }
 
-// The stored lines were broken for the original font. A line that starts
-// with two spaces opens a paragraph; the lines that continue it are joined
-// back, so the box wraps the paragraph to its own width in the font it has.
-QString Paragraphs(TLines lines)
+// A text box shows the stored lines as they are, one under another: they
+// were broken to fit the box in the window font.
+QString Lines(TLines lines)
 {
-    QString text;
-    const QStringList list = LineList(lines);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString& l = list[i];
-        if (i > 0)
-            text += (l.startsWith(QLatin1String("  ")) || l.isEmpty()) ? QLatin1Char('\n') : QLatin1Char(' ');
-        text += l;
-    }
-    return text;
+    return LineList(lines).join(QLatin1Char('\n'));
 }
 }  // namespace
 
@@ -343,9 +334,43 @@ void TControl::SetOnClick(std::function<void()> handler)
 }
 
 namespace tk {
-// Grows widget to hold text in its font, plus extra pixels each way.
+// The font narrowed step by step until widthOf says the text fits room, but
+// never below floorPercent of its own width; the font unchanged when it fits
+// already, the narrowest tried when nothing fits. Stretch is absolute and a
+// condensed face already has its own, so steps that do not narrow are passed.
+QFont NarrowedToFit(const QFont& font, const std::function<int(const QFont&)>& widthOf, int room, int floorPercent)
+{
+    const int own = widthOf(font);
+    if (own <= room)
+        return font;
+    QFont narrowed = font;
+    QFont best = font;
+    for (int stretch = 100; stretch >= 1; --stretch) {
+        narrowed.setStretch(stretch);
+        const int w = widthOf(narrowed);
+        if (w >= own)
+            continue;
+        if (w * 100 < own * floorPercent)
+            break;
+        best = narrowed;
+        if (w <= room)
+            break;
+    }
+    return best;
+}
+
+// Sizes widget to hold text in its font, plus extra pixels each way. In the
+// designed faces the designed box holds its caption. A font that draws a
+// little wider is narrowed, by a tenth at most, so the caption keeps its box
+// and stays clear of its neighbours; past that (a longer caption than the
+// layout was made for) the box grows right and down.
 void GrowToText(QWidget* widget, const QString& text, int extraWidth, int extraHeight)
 {
+    auto widthOf = [&text](const QFont& f) { return QFontMetrics(f).size(Qt::TextSingleLine, text).width(); };
+    const int room = widget->width() - extraWidth;
+    const QFont narrowed = NarrowedToFit(widget->font(), widthOf, room, 90);
+    if (widthOf(narrowed) <= room)
+        widget->setFont(narrowed);
     const QSize needed = widget->fontMetrics().size(Qt::TextSingleLine, text) + QSize(extraWidth, extraHeight);
     widget->resize(widget->size().expandedTo(needed));
 }
@@ -404,16 +429,32 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     edit->setReadOnly(readOnly);
     edit->setWordWrapMode(QTextOption::WordWrap);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The box never shows a scroll bar: its text is made to fit.
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A text that the installed font makes longer than the box can still be
-    // read to its end.
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    edit->document()->setDocumentMargin(2);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    constexpr int kMargin = 2;
+    edit->document()->setDocumentMargin(kMargin);
     if (readOnly)
         edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    edit->setPlainText(tk::Paragraphs(lines));
     impl_->readOnly = readOnly;
     tk::PlaceControl(owner, *impl_, edit, props);
+    // A stand-in font that draws wider than the window font is narrowed until
+    // the widest line fits, so no line wraps into a row the box lacks.
+    const QStringList list = tk::LineList(lines);
+    const int room = edit->width() - 2 * kMargin - 1;
+    const QFont narrowed = tk::NarrowedToFit(
+        edit->font(),
+        [&list](const QFont& font) {
+            const QFontMetrics metrics(font);
+            int w = 0;
+            for (const QString& line : list)
+                w = std::max(w, metrics.horizontalAdvance(line));
+            return w;
+        },
+        room, 50);
+    if (narrowed != edit->font())
+        edit->setFont(narrowed);
+    edit->setPlainText(tk::Lines(lines));
     edit->viewport()->setAutoFillBackground(true);
 }
 
@@ -483,7 +524,10 @@ void TRxLabel::Create(TForm& owner, const TControlProps& props, std::string_view
     auto* label = new tk::ShadowLabel(tk::FromAnsi(caption), shadowSize, tk::ToQColor(shadowColor), shadowPos,
                                       owner.Impl()->client);
     tk::PlaceControl(owner, *impl_, label, props);
-    tk::GrowToText(label, label->text(), shadowSize, shadowSize);
+    // The shadow's column to the side is room the box must have; the designed
+    // boxes are one text height high, so the shadow's row beneath a
+    // descender falls outside them and is not grown for.
+    tk::GrowToText(label, label->text(), shadowSize, 0);
 }
 
 std::string TRxLabel::Caption() const

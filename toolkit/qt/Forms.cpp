@@ -1,10 +1,13 @@
 // Forms and the application object on Qt Widgets.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +97,62 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         default: break;
     }
     QWidget::keyPressEvent(event);
+}
+
+// The program's windows minimise and come back as one: minimising any of
+// them takes the main window and every shown secondary window along, and
+// restoring the main window brings them back. No window is ever left on
+// screen dead behind a hidden dialog. A fixed-size window also refuses to be
+// maximised or made full screen, whoever asks.
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates state = windowState();
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        return;
+    }
+    if (Application == nullptr || Application->MainForm() == nullptr)
+        return;
+    QWidget* main = Application->MainForm()->Impl()->window;
+    const bool minimised = (state & Qt::WindowMinimized) != 0;
+    if (!form_.isMain) {
+        if (minimised && !main->isMinimized())
+            main->setWindowState(main->windowState() | Qt::WindowMinimized);
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<FormWindow*>(w);
+        if (other == nullptr || other == this || !other->isVisible())
+            continue;
+        if (minimised != other->isMinimized())
+            other->setWindowState(minimised ? (other->windowState() | Qt::WindowMinimized)
+                                            : (other->windowState() & ~Qt::WindowMinimized));
+    }
+    if (!minimised) {
+        // The window that runs modally comes back on top, with the focus.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isModal()) {
+                w->raise();
+                w->activateWindow();
+            }
+        }
+    }
+}
+
+// Some window managers pass on a resize that another program asks for,
+// whatever the size hints say; the window takes its own size back.
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (minimumSize() != maximumSize() || size() == minimumSize())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (minimumSize() == maximumSize() && size() != minimumSize())
+            resize(minimumSize());
+    });
 }
 
 }  // namespace tk
@@ -220,6 +279,8 @@ TWindowHandle TForm::Handle() const
 void TForm::Show()
 {
     QWidget* w = impl_->window;
+    if (!w->isVisible())
+        impl_->PrepareFrame();
     w->show();
     w->raise();
     w->activateWindow();
@@ -288,6 +349,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    tk::RegisterDesignedFonts();
     tk::InstallAccessibility();
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
 #ifdef ZELLORY_DESKTOP_ID

@@ -29,8 +29,16 @@ namespace tk {
 QString FromAnsi(std::string_view text);
 QColor ToQColor(TColor color);
 // The Windows family names the layouts use, mapped to installed fonts with
-// the same metrics.
-QString FontFamilyFor(const char* name);
+// the same metrics, for a character height in pixels.
+QString FontFamilyFor(const char* name, int characterHeight);
+// Registers the designed bitmap faces from the installed font package, once
+// the application object exists; where the screen's pixel ratio is not 1 or
+// the files are missing, outline faces stand in.
+void RegisterDesignedFonts();
+bool DesignedFacesInUse();
+// Where the designed faces are looked for; tests point it elsewhere, before
+// the application registers them, to see the outline stand-ins.
+void SetDesignedFontDirectory(const QString& directory);
 QFont ToQFont(const TFont& font, double scale);
 // Loads a picture embedded in the program by its resource name. JPEG pictures
 // go through the program's own strict decoder. A null image on failure.
@@ -57,6 +65,8 @@ struct FormImpl {
 
     int Scaled(int v) const;
     void UpdateFixedSize();
+    // Tells the window manager what kind of window this is, before it shows.
+    void PrepareFrame();
     void FocusFirst();
     ~FormImpl();
 };

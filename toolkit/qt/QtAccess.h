@@ -38,6 +38,12 @@ inline QMenu* SubmenuOf(const TMenuItem& item)
 {
     return item.Impl()->submenu;
 }
+// The font a component was declared with: its own, or its window's.
+inline TFont DeclaredFontOf(const TControl& control)
+{
+    const ControlImpl& impl = *control.Impl();
+    return impl.props.font ? *impl.props.font : impl.owner->Impl()->props.font;
+}
 QKeySequence ToKeySequence(TShortCut shortCut);
 
 }  // namespace tk

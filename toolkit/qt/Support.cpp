@@ -1,7 +1,10 @@
 // Text decoding, colours, fonts and pictures for the Qt realisation.
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 
 #include <iconv.h>
 
@@ -69,16 +72,76 @@ QColor ToQColor(TColor color)
     return {};
 }
 
-QString FontFamilyFor(const char* name)
+namespace {
+// Debian's fonts-wine ships bitmap faces drawn to the metrics the layouts
+// were designed with. They are not in fontconfig's path, so the program
+// registers them itself.
+//
+// A bitmap face serves only the character height of its strike: the 13 px
+// strikes are "MS Sans Serif" at 8 points (11 px without internal leading)
+// and "Courier" at 10 points.
+struct DesignedFace {
+    const char* family;
+    const char* file;
+    int characterHeight;
+};
+constexpr DesignedFace kDesignedFaces[] = {
+    {"MS Sans Serif", "ms_sans_serif.ttf", 11},
+    {"Courier", "courier.ttf", 13},
+};
+
+QString& DesignedFontDirectory()
 {
+    static QString directory = QStringLiteral("/usr/share/wine/fonts");
+    return directory;
+}
+
+bool g_designedFacesInUse = false;
+}  // namespace
+
+void SetDesignedFontDirectory(const QString& directory)
+{
+    DesignedFontDirectory() = directory;
+}
+
+void RegisterDesignedFonts()
+{
+    g_designedFacesInUse = false;
+    // The faces hold strikes for a pixel ratio of 1 only; drawn at any other
+    // ratio they would be blown up pixel by pixel, so outline faces stand in.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->devicePixelRatio() != 1.0)
+        return;
+    bool all = true;
+    for (const DesignedFace& face : kDesignedFaces) {
+        const QString path = DesignedFontDirectory() + QLatin1Char('/') + QLatin1String(face.file);
+        const int id = QFile::exists(path) ? QFontDatabase::addApplicationFont(path) : -1;
+        all = all && id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(face.family));
+    }
+    g_designedFacesInUse = all;
+}
+
+bool DesignedFacesInUse()
+{
+    return g_designedFacesInUse;
+}
+
+QString FontFamilyFor(const char* name, int characterHeight)
+{
+    if (g_designedFacesInUse) {
+        for (const DesignedFace& face : kDesignedFaces)
+            if (std::strcmp(face.family, name) == 0 && face.characterHeight == characterHeight)
+                return QString::fromLatin1(name);
+    }
     struct Mapping {
         const char* windows;
         const char* installed;
     };
-    // Metric-compatible families where they exist: the layouts' label sizes
-    // were measured with the originals. For "MS Sans Serif", whose 8-point text
-    // is 13 pixels high, DejaVu Sans Condensed has the same height and comes
-    // closest in width; plain DejaVu Sans is a fifth wider.
+    // Metric-compatible families where they exist. For "MS Sans Serif", whose
+    // 8-point text is 13 pixels high, the outline stand-in is DejaVu Sans
+    // Condensed: the same height and the closest in width (plain DejaVu Sans
+    // is a fifth wider). The forms scale by the text height and labels grow
+    // where it still draws wider.
     static constexpr Mapping kMappings[] = {
         {"MS Sans Serif", "DejaVu Sans Condensed"}, {"Courier", "Liberation Mono"},
         {"Courier New", "Liberation Mono"},         {"Arial", "Liberation Sans"},
@@ -93,8 +156,9 @@ QString FontFamilyFor(const char* name)
 
 QFont ToQFont(const TFont& font, double scale)
 {
-    QFont f(FontFamilyFor(font.name));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(font.height) * scale))));
+    const int pixels = std::max(1, static_cast<int>(std::lround(std::abs(font.height) * scale)));
+    QFont f(FontFamilyFor(font.name, pixels));
+    f.setPixelSize(pixels);
     f.setBold((font.style & fsBold) != 0);
     f.setItalic((font.style & fsItalic) != 0);
     f.setUnderline((font.style & fsUnderline) != 0);
