@@ -136,8 +136,9 @@ void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs =
 // and returns the loop's exit code; a watchdog ends the loop with 99.
 int RunEventLoop(std::function<void()> inside, int watchdogMs = 5000);
 
-// The clock the scrolling panel reads is the driver's: it stands still unless
-// moved on.
+// Makes the scrolling panels read the driver's clock, which stands still
+// unless moved on; called once, before the windows are created.
+void InstallScrollClock();
 void AdvanceScrollClock(std::int64_t ms);
 // Waits until the panel has painted the frame of this offset.
 bool WaitPainted(const TSecretPanel& panel, int offset, int timeoutMs = 2000);

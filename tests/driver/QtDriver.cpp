@@ -259,6 +259,11 @@ int RunEventLoop(std::function<void()> inside, int watchdogMs)
     return QApplication::exec();
 }
 
+void InstallScrollClock()
+{
+    tk::SetScrollClock([] { return testing_support::FakeNowMs(); });
+}
+
 void AdvanceScrollClock(std::int64_t ms)
 {
     testing_support::AdvanceClock(ms);
