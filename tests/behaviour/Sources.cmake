@@ -1,6 +1,5 @@
 # The behaviour tables, written once against the test driver and built into
-# each realisation's test program. Start-up comes first: it checks the state
-# before any command has run.
+# each realisation's test program.
 set(ZELLORY_BEHAVIOUR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/start_and_exit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp

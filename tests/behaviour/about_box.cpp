@@ -20,8 +20,8 @@ protected:
     void TearDown() override { EXPECT_FALSE(AboutBox->Visible()); }
 };
 
-// Runs before any test that shows the box: the home page command needs no
-// earlier visit to it.
+// The home page command needs no earlier visit to the box. (Run on its own, as
+// ctest runs each test, the box has never been shown.)
 TEST_F(AboutBoxLinks, HomePageOpensWithoutTheBoxEverShown)
 {
     ShellRecorder recorder;
