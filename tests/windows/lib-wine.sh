@@ -25,8 +25,8 @@ wine_start_x() {
     export DISPLAY=:$display
 }
 
-# A fresh prefix: no Mono or Gecko prompts, no debug chatter, the caption
-# buttons' font in place. managed=N (no window manager to wait for) or Y.
+# A fresh prefix: no Mono or Gecko prompts, no debug chatter, the
+# program's fonts in place. managed=N (no window manager to wait for) or Y.
 wine_make_prefix() {
     local managed=$1
     export WINEPREFIX=$WINE_TMP/prefix
@@ -47,15 +47,27 @@ wine_make_prefix() {
             return 1
         }
     fi
-    local fonts=$WINEPREFIX/drive_c/windows/Fonts marlett
+    # The fonts a Windows desktop has: the caption buttons' Marlett, and the
+    # bitmap "MS Sans Serif" and "Courier" the layouts were measured with
+    # (without them Wine measures a substitute, and every window scales).
+    # Arial and Times New Roman become their metric twins from Liberation.
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts font dir found
     mkdir -p "$fonts"
-    for marlett in /usr/share/wine/fonts/marlett.ttf /usr/share/fonts/truetype/wine/marlett.ttf; do
-        if [[ -f $marlett ]]; then
-            cp "$marlett" "$fonts/"
-            break
-        fi
+    for font in marlett.ttf sserife.fon coure.fon; do
+        found=""
+        for dir in /usr/share/wine/fonts /usr/share/fonts/truetype/wine /usr/share/fonts/X11/misc/wine; do
+            if [[ -f $dir/$font ]]; then
+                cp "$dir/$font" "$fonts/"
+                found=1
+                break
+            fi
+        done
+        [[ -n $found ]] || wine_say "wine: no $font found (fonts-wine): the windows will not look as designed" >&2
     done
-    [[ -f $fonts/marlett.ttf ]] || wine_say "wine: no marlett.ttf found (fonts-wine): caption buttons will not draw" >&2
+    timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Arial' /t REG_SZ /d 'Liberation Sans' /f \
+        >>"$WINE_TMP/wineboot.log" 2>&1 || true
+    timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ \
+        /d 'Liberation Serif' /f >>"$WINE_TMP/wineboot.log" 2>&1 || true
     timeout 60 wineserver -w || true
 }
 
