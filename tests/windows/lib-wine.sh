@@ -25,50 +25,21 @@ wine_start_x() {
     export DISPLAY=:$display
 }
 
-# A fresh prefix: no Mono or Gecko prompts, no debug chatter, the
-# program's fonts in place. managed=N (no window manager to wait for) or Y.
+# A fresh prefix set up as a Windows desktop would show the program (see
+# scripts/wine-prefix.sh). managed=N (no window manager to wait for) or Y.
 wine_make_prefix() {
-    local managed=$1
+    local managed=$1 source
+    source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     export WINEPREFIX=$WINE_TMP/prefix
-    export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     WINE_STARTED=1
-    timeout 180 wineboot -i >"$WINE_TMP/wineboot.log" 2>&1 || {
-        wine_say "wine: wineboot -i failed or timed out:" >&2
+    local flags=()
+    [[ $managed == N ]] && flags+=(--unmanaged)
+    bash "$source/scripts/wine-prefix.sh" "$WINEPREFIX" "${flags[@]}" >"$WINE_TMP/wineboot.log" 2>&1 || {
+        wine_say "wine: the prefix could not be set up:" >&2
         tail -n 20 "$WINE_TMP/wineboot.log" >&2
         return 1
     }
-    # Until the server has written the registry, a later reg call can lose it.
-    timeout 60 wineserver -w || true
-    if [[ $managed == N ]]; then
-        timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-            >>"$WINE_TMP/wineboot.log" 2>&1 || {
-            wine_say "wine: could not turn off window management in the prefix" >&2
-            return 1
-        }
-    fi
-    # The fonts a Windows desktop has: the caption buttons' Marlett, and the
-    # bitmap "MS Sans Serif" and "Courier" the layouts were measured with
-    # (without them Wine measures a substitute, and every window scales).
-    # Arial and Times New Roman become their metric twins from Liberation.
-    local fonts=$WINEPREFIX/drive_c/windows/Fonts font dir found
-    mkdir -p "$fonts"
-    for font in marlett.ttf sserife.fon coure.fon; do
-        found=""
-        for dir in /usr/share/wine/fonts /usr/share/fonts/truetype/wine /usr/share/fonts/X11/misc/wine; do
-            if [[ -f $dir/$font ]]; then
-                cp "$dir/$font" "$fonts/"
-                found=1
-                break
-            fi
-        done
-        [[ -n $found ]] || wine_say "wine: no $font found (fonts-wine): the windows will not look as designed" >&2
-    done
-    timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Arial' /t REG_SZ /d 'Liberation Sans' /f \
-        >>"$WINE_TMP/wineboot.log" 2>&1 || true
-    timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ \
-        /d 'Liberation Serif' /f >>"$WINE_TMP/wineboot.log" 2>&1 || true
-    timeout 60 wineserver -w || true
 }
 
 wine_cleanup() {
