@@ -79,6 +79,10 @@ TEST_F(AboutBoxLinks, OnlyTheTwoLinkLabelsShowTheirRussianHints)
             {&AboutBox->Label5, "Здесь можно получить свежие версии программ..."},
             {&AboutBox->Label1, ""},
             {&AboutBox->RxLabel1, ""},
+            {&AboutBox->RxLabel2, ""},
+            {&AboutBox->RxLabel3, ""},
+            {&AboutBox->RxLabel4, ""},
+            {&AboutBox->Bevel1, ""},
             {&AboutBox->Image1, ""},
             {&AboutBox->BitBtn1, ""},
         };
