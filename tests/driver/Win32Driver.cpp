@@ -287,8 +287,14 @@ std::string TooltipAfterRestingAt(tk::FormImpl* form, HWND hwnd, POINT p)
     Pump();
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     Pump();
+    // The tooltip comes up after its initial delay; twice that is long enough
+    // to say none will.
+    int delay = 500;
+    if (form != nullptr && form->tooltip != nullptr)
+        delay = static_cast<int>(SendMessageW(form->tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+    delay = delay < 300 ? 300 : (delay > 1000 ? 1000 : delay);
     std::string text;
-    if (WaitUntil([] { return ShownTooltip() != nullptr; }, 1500))
+    if (WaitUntil([] { return ShownTooltip() != nullptr; }, 2 * delay))
         text = Utf8(TextOf(ShownTooltip()));
     HideTooltips(form);
     return text;
