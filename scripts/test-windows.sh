@@ -13,5 +13,20 @@ bash scripts/build-windows.sh -DZELLORY_TESTS=ON >/dev/null
 version=$(sed -n 's/^#define ZELLORY_VERSION_STRING "\(.*\)"/\1/p' build-win/version.h)
 /usr/bin/python3 tests/windows/check-exe.py build-win/zellory.exe "$version"
 
+# The icon once more, through icoutils' own reader: what the desktop would
+# extract from the file.
+icons=$(mktemp -d "${TMPDIR:-/tmp}/zellory-icon.XXXXXX")
+trap 'rm -rf "$icons"' EXIT
+wrestool -x --type=group_icon -o "$icons" build-win/zellory.exe
+listing=$(icotool -l "$icons"/*.ico 2>/dev/null)
+for size in 32 16; do
+    if ! grep -q -- "--width=$size --height=$size --bit-depth=4 --palette-size=16" <<<"$listing"; then
+        echo "test-windows: the extracted icon has no ${size}x${size} 16-colour image:" >&2
+        echo "$listing" >&2
+        exit 1
+    fi
+done
+echo "test-windows: the icon reads back through icoutils: 32x32 and 16x16, 16 colours"
+
 bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe
 bash tests/windows/e2e-wine.sh build-win/zellory.exe

@@ -8,7 +8,8 @@
 #     buttons; the Cyrillic sets of the two bitmap faces registered too, as on
 #     a Russian Windows;
 #   - "Arial", "Times New Roman" and "Courier New" replaced by the Liberation
-#     faces with the same metrics;
+#     faces with the same metrics, and "Microsoft Sans Serif" (the outline
+#     twin of "MS Sans Serif", which scaled windows use) by Liberation Sans;
 #   - with --unmanaged, windows not handed to a window manager (without one,
 #     every hide would wait for it).
 #
@@ -40,6 +41,7 @@ replacements='HKCU\Software\Wine\Fonts\Replacements'
 reg "$replacements" /v 'Arial' /t REG_SZ /d 'Liberation Sans'
 reg "$replacements" /v 'Times New Roman' /t REG_SZ /d 'Liberation Serif'
 reg "$replacements" /v 'Courier New' /t REG_SZ /d 'Liberation Mono'
+reg "$replacements" /v 'Microsoft Sans Serif' /t REG_SZ /d 'Liberation Sans'
 if [ "$unmanaged" = --unmanaged ]; then
     reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 fi

@@ -63,6 +63,10 @@ def main(path, version):
     check('ShellExecuteA from shell32', ('shell32.dll', 'ShellExecuteA') in imported)
 
     # The version record: numbers, language and code page, and the strings.
+    if not hasattr(pe, 'VS_FIXEDFILEINFO') or not hasattr(pe, 'FileInfo'):
+        check('version record present', False)
+        print('check-exe: %d failed' % len(failures))
+        return 1
     fixed = pe.VS_FIXEDFILEINFO[0]
     numbers = tuple(int(v) for v in version.split('.'))
     as_tuple = lambda ms, ls: (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
