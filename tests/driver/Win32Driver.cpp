@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -282,7 +283,8 @@ std::string TooltipAfterRestingAt(tk::FormImpl* form, HWND hwnd, POINT p)
     ClientToScreen(hwnd, &screen);
     SetCursorPos(screen.x, screen.y);
     const LPARAM at = MAKELPARAM(p.x, p.y);
-    // A rest is a move and then nothing: the tooltip's own timer does the rest.
+    // Resting is a move and then nothing: the tooltip's own timer takes it from
+    // there.
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     Pump();
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
@@ -292,7 +294,7 @@ std::string TooltipAfterRestingAt(tk::FormImpl* form, HWND hwnd, POINT p)
     int delay = 500;
     if (form != nullptr && form->tooltip != nullptr)
         delay = static_cast<int>(SendMessageW(form->tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
-    delay = delay < 300 ? 300 : (delay > 1000 ? 1000 : delay);
+    delay = std::clamp(delay, 300, 1000);
     std::string text;
     if (WaitUntil([] { return ShownTooltip() != nullptr; }, 2 * delay))
         text = Utf8(TextOf(ShownTooltip()));
