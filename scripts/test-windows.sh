@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows program (cross, for 32-bit Windows, scripts/build-windows.sh)
-# and checks it: the built zellory.exe read back (PE32 GUI, only system DLLs,
-# version record, manifest, icon and pictures). Fails when a check fails.
+# Builds the Windows program and its test program (cross, for 32-bit Windows,
+# scripts/build-windows.sh) and checks them: the built zellory.exe read back
+# (PE32 GUI, only system DLLs, version record, manifest, icon and pictures),
+# the behaviour tables in-process under Wine, then the program end to end
+# under Wine with openbox. Fails when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,3 +27,6 @@ for size in 32 16; do
     fi
 done
 echo "test-windows: the icon reads back through icoutils: 32x32 and 16x16, 16 colours"
+
+bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe
+bash tests/windows/e2e-wine.sh build-win/zellory.exe
