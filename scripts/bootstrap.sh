@@ -16,6 +16,17 @@ packages=(
   desktop-file-utils appstream dpkg-dev
 )
 
+# The Windows program: the MinGW-w64 cross compilers (the -posix g++ has
+# std::thread), nasm for libjpeg-turbo's SIMD code, Wine with its 32-bit half
+# to run the program and its tests, Wine's fonts (MS Sans Serif, Marlett for
+# the caption buttons), and the tools that read the built .exe back.
+windows_packages=(
+  mingw-w64 g++-mingw-w64-i686-posix nasm
+  wine wine32:i386 fonts-wine
+  python3-pefile icoutils
+)
+packages+=("${windows_packages[@]}")
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -29,5 +40,9 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "bootstrap: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package: that architecture must be known to dpkg first.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq >&2
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
