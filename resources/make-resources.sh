@@ -19,8 +19,11 @@ done
 # Options that keep PNG output free of time chunks and of anything read from the source file.
 png_opts=(-strip -define "png:exclude-chunks=date,time" +set date:create +set date:modify)
 
-# The application icon: 32x32, 4 bits per pixel, with its AND mask taken from the transparency.
-"$IM" src/coin.xpm -type PaletteAlpha ICO:coin.ico
+# The application icon: 32x32 and 16x16, both 4 bits per pixel, with their AND masks taken from
+# the transparency. The 16-pixel one is the hand-drawn small coin pile, the first picture of the
+# image list, as for the 16-pixel desktop icon below; the 32-pixel one comes first, so whatever
+# reads only one image gets the large one.
+"$IM" src/coin.xpm \( src/imagelist.xpm -crop 16x16+0+0 +repage \) -type PaletteAlpha ICO:coin.ico
 
 # Desktop icons with an alpha channel. The 16-pixel size uses the hand-drawn small coin pile
 # (the first picture of the image list), because halving the 32-pixel art loses its outlines;
@@ -123,23 +126,28 @@ def expect(name, cond, msg):
         fail('%s: %s' % (name, msg))
 
 
-# coin.ico: one 32x32 image, 4 bpp colour rows followed by the 1 bpp AND mask.
+# coin.ico: a 32x32 and a 16x16 image, each 4 bpp colour rows followed by the 1 bpp AND mask,
+# matching coin.xpm and the first picture of the image list.
 data = open('coin.ico', 'rb').read()
 reserved, kind, count = struct.unpack_from('<HHH', data, 0)
-expect('coin.ico', (reserved, kind, count) == (0, 1, 1), 'not a single-image icon')
-dw, dh, dcolours, _, _, dbpp, dsize, doff = struct.unpack_from('<BBBBHHII', data, 6)
-bpp, w, h, pal, p = read_dib(data, doff, height_scale=2)
-expect('coin.ico', (w, h, bpp, dw, dh) == (32, 32, 4, 32, 32), 'wanted 32x32 at 4 bpp')
-colour_rows, p = unpack_rows(data, p, w, h, 4, pal)
-mask_rows, _ = unpack_rows(data, p, w, h, 1, None)
-sw, sh, src = read_xpm('src/coin.xpm')
-for y in range(h):
-    for x in range(w):
-        if src[y][x] is None:
-            expect('coin.ico', mask_rows[y][x] == 1, 'pixel %d,%d should be masked' % (x, y))
-        else:
-            expect('coin.ico', mask_rows[y][x] == 0 and colour_rows[y][x] == src[y][x],
-                   'pixel %d,%d differs from the source' % (x, y))
+expect('coin.ico', (reserved, kind, count) == (0, 1, 2), 'wanted an icon of two images')
+sources = [read_xpm('src/coin.xpm')[2]]
+sw, sh, strip = read_xpm('src/imagelist.xpm')
+sources.append([row[:16] for row in strip[:16]])
+for index, (size, src) in enumerate(zip((32, 16), sources)):
+    dw, dh, dcolours, _, _, dbpp, dsize, doff = struct.unpack_from('<BBBBHHII', data, 6 + 16 * index)
+    bpp, w, h, pal, p = read_dib(data, doff, height_scale=2)
+    name = 'coin.ico (%dx%d)' % (size, size)
+    expect(name, (w, h, bpp, dw, dh) == (size, size, 4, size, size), 'wanted %dx%d at 4 bpp' % (size, size))
+    colour_rows, p = unpack_rows(data, p, w, h, 4, pal)
+    mask_rows, _ = unpack_rows(data, p, w, h, 1, None)
+    for y in range(h):
+        for x in range(w):
+            if src[y][x] is None:
+                expect(name, mask_rows[y][x] == 1, 'pixel %d,%d should be masked' % (x, y))
+            else:
+                expect(name, mask_rows[y][x] == 0 and colour_rows[y][x] == src[y][x],
+                       'pixel %d,%d differs from the source' % (x, y))
 
 # The 16-colour bitmaps must match their sources exactly.
 for name in ('handshake', 'okglyph'):

@@ -11,6 +11,9 @@
 
 #include "toolkit/Graphics.h"
 #include "toolkit/Lines.h"
+#ifdef _WIN32
+#include "toolkit/win32/Api.h"
+#endif
 
 class TForm;
 namespace tk {
@@ -135,7 +138,11 @@ using TShortCut = std::uint16_t;
 inline constexpr TShortCut scShift = 0x2000;
 inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
+#ifndef _WIN32
+// The virtual-key codes are the Windows ones; on Windows the system's own
+// definitions serve.
 inline constexpr TShortCut VK_F1 = 0x70;
+#endif
 
 class TImageList {
 public:

@@ -38,7 +38,11 @@ struct TFormProps {
 };
 
 // The native handle of a window, as the desktop knows it.
+#ifdef _WIN32
+using TWindowHandle = HWND;
+#else
 using TWindowHandle = std::uintptr_t;
+#endif
 
 class TForm {
 public:

@@ -1,22 +1,28 @@
 #pragma once
-// The desktop's "open this" request, in the shape of the Windows shell call it
-// stands in for. On Linux it starts the desktop's opener (xdg-open).
+// The desktop's "open this" request, in the shape of the Windows shell call.
+// On Windows it is the shell's own ShellExecuteA; on Linux a stand-in of the
+// same shape starts the desktop's opener (xdg-open).
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "toolkit/Forms.h"
 
+#ifdef _WIN32
+// ShellExecuteA, SW_SHOW and the SE_ERR_ results come from the system's headers.
+#include "toolkit/win32/Api.h"
+#else
 inline constexpr int SW_SHOW = 5;
 
 // Results: greater than 32 when the request was handed on.
 inline constexpr std::intptr_t SE_ERR_FNF = 2;       // no opener found
 inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;  // operation or link not accepted
 inline constexpr std::intptr_t SE_ERR_OOM = 8;       // the opener could not be started
-inline constexpr std::intptr_t SE_OK = 42;
 
 std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
                             const char* directory, int showCommand);
+#endif
+inline constexpr std::intptr_t SE_OK = 42;
 
 // One request as the shell received it.
 struct ShellRequest {
@@ -29,6 +35,7 @@ struct ShellRequest {
 };
 
 // Routes requests to handler instead of the desktop (for tests); an empty
-// handler restores the desktop. Returns the previous handler.
+// handler restores the desktop. Returns the previous handler. On Windows the
+// program's calls of ShellExecuteA are routed while a handler is set.
 using ShellHandler = std::function<std::intptr_t(const ShellRequest&)>;
 ShellHandler SetShellHandler(ShellHandler handler);

@@ -1,0 +1,46 @@
+# The Windows program: the same forms and shell on the component layer's
+# Win32 realisation, as one statically linked 32-bit GUI executable.
+# Cross-built with cmake/mingw-i686.cmake (scripts/build-windows.sh).
+enable_language(RC)
+
+set(ZELLORY_WIN_DEPS "${CMAKE_SOURCE_DIR}/build-win-deps" CACHE PATH
+    "Where scripts/windows-deps.sh installed libjpeg-turbo and GoogleTest for the target")
+list(APPEND CMAKE_PREFIX_PATH "${ZELLORY_WIN_DEPS}")
+find_package(JPEG REQUIRED)
+
+# Every file sees the system's headers with the same settings as toolkit/win32/Api.h.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+
+add_library(zellory_toolkit STATIC
+  toolkit/JpegDecoder.cpp
+  toolkit/win32/Api.h
+  toolkit/win32/Controls.cpp
+  toolkit/win32/Forms.cpp
+  toolkit/win32/Impl.h
+  toolkit/win32/Menus.cpp
+  toolkit/win32/Shell.cpp
+  toolkit/win32/Support.cpp)
+target_include_directories(zellory_toolkit PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(zellory_toolkit PUBLIC comctl32 shell32 gdi32 user32 PRIVATE JPEG::JPEG)
+
+add_library(zellory_core STATIC ${ZELLORY_CORE_SOURCES})
+target_link_libraries(zellory_core PUBLIC zellory_toolkit)
+
+# The version record and the manifest take their numbers from project().
+configure_file(resources/version.h.in version.h @ONLY)
+configure_file(resources/zellory.manifest.in zellory.manifest @ONLY)
+
+add_executable(zellory WIN32 app/main.cpp resources/zellory.rc)
+set_source_files_properties(resources/zellory.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/version.h;${CMAKE_CURRENT_BINARY_DIR}/zellory.manifest;${CMAKE_SOURCE_DIR}/resources/version.rc;${CMAKE_SOURCE_DIR}/resources/coin.ico;${CMAKE_SOURCE_DIR}/resources/about.jpg;${CMAKE_SOURCE_DIR}/resources/imagelist.bmp;${CMAKE_SOURCE_DIR}/resources/imagelist_mask.bmp;${CMAKE_SOURCE_DIR}/resources/handshake.bmp;${CMAKE_SOURCE_DIR}/resources/okglyph.bmp")
+target_include_directories(zellory PRIVATE ${CMAKE_SOURCE_DIR}/resources ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(zellory PRIVATE zellory_core)
+# No runtime DLLs: the C and C++ runtimes and winpthreads go into the .exe.
+target_link_options(zellory PRIVATE -mwindows -static -static-libgcc -static-libstdc++)
+install(TARGETS zellory RUNTIME DESTINATION .)
+
+# The Windows tests live in tests/windows when they are there.
+if(ZELLORY_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/windows/CMakeLists.txt)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()

@@ -1,0 +1,92 @@
+#pragma once
+// Reaches the Win32 objects behind components, for tests that drive the real
+// windows with real input messages. The program's forms never include this.
+//
+// A form's client area is its own window's client area (the menu bar is in the
+// frame). Memos, bitmap buttons and the scrolling panel are child windows of
+// the form; labels, pictures, bevels and shadowed labels have no window of
+// their own: the form paints them and takes their mouse input, so a test
+// clicks them at their rectangle in the form's client area.
+#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/win32/Impl.h"
+
+namespace tk {
+
+// The form's top-level window.
+inline HWND WindowOf(const TForm& form)
+{
+    return form.Impl()->hwnd;
+}
+// The window whose client area holds the components: the form's own.
+inline HWND ClientOf(const TForm& form)
+{
+    return form.Impl()->hwnd;
+}
+// The menu bar, or null.
+inline HMENU MenuOf(const TForm& form)
+{
+    return form.Impl()->menu;
+}
+// The accelerator table made from the menu's shortcuts, or null.
+inline HACCEL AcceleratorsOf(const TForm& form)
+{
+    return form.Impl()->acceleratorTable;
+}
+// The tooltip window of the form's hints, or null when it shows none.
+inline HWND TooltipOf(const TForm& form)
+{
+    return form.Impl()->tooltip;
+}
+
+// The control's own child window, or null for the kinds that have none.
+inline HWND ControlWindowOf(const TControl& control)
+{
+    return control.Impl()->hwnd;
+}
+// The window that takes the control's input: its own, or its form's.
+inline HWND HostOf(const TControl& control)
+{
+    const ControlImpl& c = *control.Impl();
+    return c.hwnd != nullptr ? c.hwnd : (c.form != nullptr ? c.form->hwnd : nullptr);
+}
+// The control's rectangle in its form's client area.
+inline RECT RectOf(const TControl& control)
+{
+    return control.Impl()->rect;
+}
+// The centre of the control in its form's client area, where a click lands.
+inline POINT CentreOf(const TControl& control)
+{
+    const RECT r = control.Impl()->rect;
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A group's popup menu, or null for an item that has none.
+inline HMENU SubmenuOf(const TMenuItem& item)
+{
+    return item.Impl()->submenu;
+}
+// The menu that holds the item (the bar for a group).
+inline HMENU ParentMenuOf(const TMenuItem& item)
+{
+    return item.Impl()->parentMenu;
+}
+// The WM_COMMAND id of an item (0 for a group or a separator).
+inline UINT CommandIdOf(const TMenuItem& item)
+{
+    return item.Impl()->id;
+}
+
+inline HIMAGELIST ImageListOf(const TImageList& images)
+{
+    return images.Impl()->list;
+}
+
+// What the scrolling panel has painted last, as an offset.
+inline int ShownOffsetOf(const TSecretPanel& panel)
+{
+    return panel.Impl()->shownOffset;
+}
+
+}  // namespace tk
