@@ -9,7 +9,13 @@
 #
 # makes BUILD/zellory-<version>-setup.exe and BUILD/zellory-<version>-win32.zip.
 
-set(ZELLORY_PUBLISHER "${PROJECT_NAME}" CACHE STRING "Publisher named in the installer and the list of programs")
+# The publisher is the version record's CompanyName, read from it, so the
+# list of installed programs names the maker the program's record does.
+file(STRINGS "${PROJECT_SOURCE_DIR}/resources/version.rc" company_line REGEX "VALUE \"CompanyName\"")
+string(REGEX REPLACE ".*\"CompanyName\", *\"([^\"]*)\".*" "\\1" ZELLORY_PUBLISHER "${company_line}")
+if(ZELLORY_PUBLISHER STREQUAL "")
+  message(FATAL_ERROR "no CompanyName in resources/version.rc")
+endif()
 # The icon the program carries as its own, for the installer and uninstaller.
 set(ZELLORY_INSTALLER_ICON "${PROJECT_SOURCE_DIR}/resources/coin.ico" CACHE FILEPATH
     "Icon of the installer and the uninstaller: the program's own")

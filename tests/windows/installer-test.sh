@@ -91,6 +91,19 @@ def v(ms, ls): return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
 print(v(f.FileVersionMS, f.FileVersionLS), v(f.ProductVersionMS, f.ProductVersionLS))
 EOF
 }
+# The CompanyName of a file's version record.
+pe_company() {
+    "$python" - "$1" <<'EOF'
+import sys, pefile
+pe = pefile.PE(sys.argv[1])
+for info in getattr(pe, "FileInfo", []):
+    for entry in info:
+        for table in getattr(entry, "StringTable", []):
+            if b"CompanyName" in table.entries:
+                print(table.entries[b"CompanyName"].decode("utf-8"))
+                sys.exit(0)
+EOF
+}
 # The pictures of a file's icons (RT_ICON), sorted, as one digest.
 pe_icons() {
     "$python" - "$1" <<'EOF'
@@ -193,8 +206,8 @@ expect_value DisplayVersion "REG_SZ $version"
 expect_value DisplayIcon 'REG_SZ C:\Program Files\Zellory\zellory.exe,0'
 expect_value UninstallString 'REG_SZ "C:\Program Files\Zellory\uninstall.exe"'
 expect_value QuietUninstallString 'REG_SZ "C:\Program Files\Zellory\uninstall.exe" /S'
-publisher=$(reg_value Publisher)
-check "entry Publisher is set ($publisher)" [ "${publisher#REG_SZ }" != "$publisher" -a -n "${publisher#REG_SZ }" ]
+company=$(pe_company "$exe")
+expect_value Publisher "REG_SZ ${company:-(the program has no CompanyName)}"
 size=$(reg_value EstimatedSize)
 files_kb=$(du -k --apparent-size -c "$dir"/* | awk 'END { print $1 }')
 size_kb=$((${size#REG_DWORD }))
