@@ -35,6 +35,10 @@ export FUZZ_BUILD_DIR="$PWD/build-fuzz"
 bash tests/fuzz/run-fuzz.sh jpeg 20
 bash tests/fuzz/run-fuzz.sh openlink 20
 
+# The Windows program: cross-built, its tests and one end-to-end run under
+# Wine.
+bash scripts/test-windows.sh
+
 # Every step above stops the script on a failure, so reaching here means both
 # passes of the suite passed whole.
 total=$(ctest --test-dir build -N | awk '/Total Tests:/ {print $3}')

@@ -14,37 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/driver/Driver.h"
 #include "toolkit/Shell.h"
 #include "toolkit/qt/QtAccess.h"
 
 namespace testing_support {
 
-// Records every request that reaches the desktop, instead of opening it.
-class LinkRecorder {
-public:
-    LinkRecorder()
-    {
-        previous_ = SetShellHandler([this](const ShellRequest& r) {
-            requests.push_back(r);
-            return SE_OK;
-        });
-    }
-    ~LinkRecorder() { SetShellHandler(previous_); }
-    LinkRecorder(const LinkRecorder&) = delete;
-    LinkRecorder& operator=(const LinkRecorder&) = delete;
-
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> files;
-        for (const ShellRequest& r : requests)
-            files.push_back(r.file);
-        return files;
-    }
-    std::vector<ShellRequest> requests;
-
-private:
-    ShellHandler previous_;
-};
+using LinkRecorder = drive::ShellRecorder;
 
 // The clock the scrolling panel reads in these tests; tests move it on.
 std::int64_t& FakeNowMs();

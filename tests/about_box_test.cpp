@@ -1,4 +1,5 @@
-// The about box, its links and the home-page command.
+// What only the Qt realisation shows of the about box: its layout, picture
+// and shadows in pixels.
 #include <gtest/gtest.h>
 
 #include <QHelpEvent>
@@ -26,83 +27,6 @@ protected:
     QWidget* main_ = nullptr;
     QWidget* box_ = nullptr;
 };
-
-// Runs first: the home page command needs no earlier visit to the box.
-TEST_F(About, HomePageOpensWithoutTheBoxEverShown)
-{
-    LinkRecorder recorder;
-    QTest::keyClick(main_, Qt::Key_F1, Qt::ShiftModifier);
-    EXPECT_EQ(recorder.Files(), std::vector<std::string>{deployer::kHomePage});
-    EXPECT_FALSE(AboutBox->Visible());
-    // The direct commands repeat the same address as their prefix.
-    EXPECT_EQ(TMainForm::SurveysLink().rfind(deployer::kHomePage, 0), 0u);
-    EXPECT_EQ(TMainForm::WebmasterLink().rfind(deployer::kHomePage, 0), 0u);
-    EXPECT_EQ(AboutBox->Label5.Caption(), deployer::kHomePage);
-}
-
-TEST_F(About, LinksOpenAndLeaveTheBoxOpenEnterClosesEscDoesNot)
-{
-    LinkRecorder recorder;
-    WhenShown(*AboutBox, [&] {
-        EXPECT_EQ(QApplication::focusWidget(), tk::WidgetOf(AboutBox->BitBtn1));
-        ClickWidget(tk::WidgetOf(AboutBox->Label4), QPoint(3, 3));
-        ClickWidget(tk::WidgetOf(AboutBox->Label5), QPoint(3, 3));
-        EXPECT_TRUE(AboutBox->Visible()) << "a link click leaves the box open";
-        PressKey(Qt::Key_Escape);
-        QTest::qWait(20);
-        EXPECT_TRUE(AboutBox->Visible()) << "Esc must not close the box";
-        // Enter presses OK even when the pointer has just clicked a label.
-        QTest::keyClick(box_, Qt::Key_Return);
-    });
-    QTest::keyClick(main_, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(recorder.Files(),
-              (std::vector<std::string>{std::string("mailto:") + deployer::kEmail, deployer::kHomePage}));
-}
-
-TEST_F(About, ClosedByOkGivesOkAndByTheCloseBoxGivesCancel)
-{
-    WhenShown(*AboutBox, [] { ClickWidget(tk::WidgetOf(AboutBox->BitBtn1)); });
-    EXPECT_EQ(AboutBox->ShowModal(), mrOk);
-    WhenShown(*AboutBox, [this] { box_->close(); });
-    EXPECT_EQ(AboutBox->ShowModal(), mrCancel);
-}
-
-TEST_F(About, OnlyTheTwoLinkLabelsShowTheirRussianHints)
-{
-    WhenShown(*AboutBox, [] {
-        struct HintCase {
-            QWidget* widget;
-            const char* utf8;  // nullptr: no hint
-        };
-        const HintCase cases[] = {
-            {tk::WidgetOf(AboutBox->Label4), "Присылайте замечания и предложения..."},
-            {tk::WidgetOf(AboutBox->Label5), "Здесь можно получить свежие версии программ..."},
-            {tk::WidgetOf(AboutBox->Label1), nullptr},
-            {tk::WidgetOf(AboutBox->RxLabel1), nullptr},
-            {tk::WidgetOf(AboutBox->Image1), nullptr},
-            {tk::WidgetOf(AboutBox->BitBtn1), nullptr},
-            {tk::ClientOf(*AboutBox), nullptr},
-        };
-        for (const HintCase& c : cases) {
-            SCOPED_TRACE(c.widget->objectName().toStdString());
-            QToolTip::hideText();
-            (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000);
-            const QPoint pos(2, 2);
-            QHelpEvent help(QEvent::ToolTip, pos, c.widget->mapToGlobal(pos));
-            QApplication::sendEvent(c.widget, &help);
-            if (c.utf8 != nullptr) {
-                EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
-                EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.utf8));
-            } else {
-                QTest::qWait(30);
-                EXPECT_FALSE(QToolTip::isVisible());
-            }
-        }
-        QToolTip::hideText();
-        AboutBox->Close();
-    });
-    AboutBox->ShowModal();
-}
 
 TEST_F(About, LayoutPictureAndShadowsAsDesigned)
 {

@@ -1,4 +1,5 @@
-// The information window and its scrolling text.
+// What only the Qt realisation shows of the information window: its window
+// flags and the panel's geometry and cycle in the installed font.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -26,29 +27,6 @@ protected:
     }
     void TearDown() override { HelpBox->Close(); }
 
-    // Moves the clock so the panel stands at offset, and waits until it has
-    // painted that frame.
-    QImage FrameAt(int offset)
-    {
-        const int now = HelpBox->SecretPanel1.Offset();
-        const int cycle = HelpBox->SecretPanel1.CycleLength();
-        AdvanceClock(static_cast<std::int64_t>(((offset - now) % cycle + cycle) % cycle) * 100);
-        EXPECT_EQ(HelpBox->SecretPanel1.Offset(), offset);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->shownOffset() == offset; }, 2000));
-        return Grab(panel_);
-    }
-
-    // Rows of the panel holding any pixel other than the background.
-    std::vector<int> InkedRows(const QImage& img)
-    {
-        const QColor bg = tk::ToQColor(clInfoBk);
-        std::vector<int> rows;
-        for (int y = 0; y < img.height(); ++y)
-            if (CountColour(img, QRect(0, y, img.width(), 1), bg, 0) != img.width())
-                rows.push_back(y);
-        return rows;
-    }
-
     QWidget* main_ = nullptr;
     QWidget* help_ = nullptr;
     tk::ScrollPanel* panel_ = nullptr;
@@ -56,91 +34,11 @@ protected:
 
 TEST_F(HelpWindow, SettingsAsDesigned)
 {
-    EXPECT_EQ(HelpBox->Caption(), "Information");
-    EXPECT_EQ(HelpBox->ClientWidth(), 278);
-    EXPECT_EQ(HelpBox->ClientHeight(), 265);
     EXPECT_EQ(help_->minimumSize(), help_->maximumSize());
     EXPECT_TRUE(help_->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(help_->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(panel_->geometry(), QRect(0, 0, 278, 265)) << "the panel fills the client area";
     EXPECT_EQ(HelpBox->SecretPanel1.CycleLength(), 265 + 57 * panel_->fontMetrics().height());
-}
-
-TEST_F(HelpWindow, F1ShowsOneWindowAtItsPlaceAndTheMainWindowStillWorks)
-{
-    QTest::keyClick(main_, Qt::Key_F1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return help_->isVisible(); }, 2000));
-    EXPECT_EQ(help_->pos(), QPoint(275, 132));
-    main_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-    QTest::keyClick(main_, Qt::Key_F1);
-    int windows = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        windows += w->isVisible() && w->windowTitle() == "Information";
-    EXPECT_EQ(windows, 1);
-    EXPECT_FALSE(help_->isModal());
-
-    // A sponsor command runs while the window is open.
-    LinkRecorder recorder;
-    WhenShown(*RegBox, [] { RegBox->Close(); });
-    ClickWidget(tk::WidgetOf(MainForm->Label11), QPoint(3, 3));
-    EXPECT_EQ(recorder.requests.size(), 1u);
-    EXPECT_TRUE(help_->isVisible());
-}
-
-TEST_F(HelpWindow, EachStepMovesTheWholeTextUpOnePixel)
-{
-    HelpBox->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help_));
-    const int start = 200;
-    const QImage before = FrameAt(start);
-    for (int steps : {1, 7, 40}) {
-        SCOPED_TRACE(steps);
-        const QImage after = FrameAt(start + steps);
-        const int h = before.height() - steps;
-        EXPECT_EQ(after.copy(0, 0, before.width(), h), before.copy(0, steps, before.width(), h));
-        FrameAt(start);
-    }
-}
-
-TEST_F(HelpWindow, TextEntersFromTheBottomEdgeAndStartsOverAfterTheLastLine)
-{
-    HelpBox->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help_));
-    const int cycle = HelpBox->SecretPanel1.CycleLength();
-    const int height = panel_->height();
-    EXPECT_TRUE(InkedRows(FrameAt(0)).empty()) << "at offset 0 the text sits just below the panel";
-    const std::vector<int> entering = InkedRows(FrameAt(6));
-    ASSERT_FALSE(entering.empty());
-    EXPECT_GE(entering.front(), height - 6) << "only the bottom rows show the first line";
-    // Just before the end only the last line's last rows remain at the top.
-    const std::vector<int> leaving = InkedRows(FrameAt(cycle - 8));
-    ASSERT_FALSE(leaving.empty());
-    EXPECT_LT(leaving.back(), 8);
-    EXPECT_TRUE(InkedRows(FrameAt(cycle - 1)).size() <= 1u);
-    // Then the cycle starts over from the bottom edge.
-    AdvanceClock(100);
-    EXPECT_EQ(HelpBox->SecretPanel1.Offset(), 0);
-    const std::vector<int> again = InkedRows(FrameAt(6));
-    EXPECT_EQ(again, entering);
-}
-
-TEST_F(HelpWindow, HiddenTheTextMovesOnAndShowsWhereTheClockSays)
-{
-    HelpBox->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help_));
-    FrameAt(100);
-    HelpBox->Close();
-    EXPECT_FALSE(help_->isVisible());
-    AdvanceClock(10'000);  // ten seconds hidden: a hundred steps
-    EXPECT_EQ(HelpBox->SecretPanel1.Offset(), 200);
-    HelpBox->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help_));
-    EXPECT_EQ(panel_->shownOffset(), 200) << "the window opens where the cycle has got to";
-    const QImage shown = Grab(panel_);
-    HelpBox->Close();
-    HelpBox->Show();
-    EXPECT_EQ(Grab(panel_), shown) << "showing again neither restarts nor moves the text";
 }
 
 }  // namespace

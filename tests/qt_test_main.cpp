@@ -8,6 +8,7 @@
 #include "app/AppShell.h"
 #include "forms/MainUnit.h"
 #include "tests/TestSupport.h"
+#include "tests/driver/Driver.h"
 #include "toolkit/Forms.h"
 #include "toolkit/qt/Widgets.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    tk::SetScrollClock([] { return testing_support::FakeNowMs(); });
+    drive::InstallScrollClock();
     TApplication app;
     CreateProgramWindows(app);
     MainForm->Show();

@@ -1,0 +1,280 @@
+// The test driver on Qt Widgets: real mouse and key events through QTest,
+// pixels through grab(), tooltips through the help events the pointer's rest
+// sends.
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include "tests/TestSupport.h"
+#include "tests/driver/Driver.h"
+#include "toolkit/qt/QtAccess.h"
+
+namespace drive {
+
+namespace {
+
+Image FromQImage(const QImage& source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_RGB32);
+    Image out;
+    out.width = img.width();
+    out.height = img.height();
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            out.pixels.push_back({static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+                                  static_cast<std::uint8_t>(qBlue(p))});
+        }
+    return out;
+}
+
+Qt::KeyboardModifiers ToQt(unsigned modifiers)
+{
+    Qt::KeyboardModifiers mods;
+    if (modifiers & kShift)
+        mods |= Qt::ShiftModifier;
+    if (modifiers & kCtrl)
+        mods |= Qt::ControlModifier;
+    if (modifiers & kAlt)
+        mods |= Qt::AltModifier;
+    return mods;
+}
+
+Qt::Key ToQt(Key key)
+{
+    switch (key) {
+        case Key::Return: return Qt::Key_Return;
+        case Key::KeypadEnter: return Qt::Key_Enter;
+        case Key::Space: return Qt::Key_Space;
+        case Key::Escape: return Qt::Key_Escape;
+        case Key::Tab: return Qt::Key_Tab;
+        case Key::Right: return Qt::Key_Right;
+        case Key::F1: return Qt::Key_F1;
+        case Key::F4: return Qt::Key_F4;
+    }
+    return Qt::Key_unknown;
+}
+
+Qt::Key LetterKey(char letter)
+{
+    return static_cast<Qt::Key>(Qt::Key_A + (std::toupper(static_cast<unsigned char>(letter)) - 'A'));
+}
+
+void KeyTo(Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    // A menu that is open takes the keys, as it grabs the keyboard.
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr)
+        target = QApplication::focusWidget();
+    if (target == nullptr)
+        target = QApplication::activeWindow();
+    if (target == nullptr) {
+        ADD_FAILURE() << "no window takes keys";
+        return;
+    }
+    QTest::keyClick(target, key, mods);
+}
+
+std::string ShownTooltipAfterRestingAt(QWidget* widget, QPoint pos)
+{
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000);
+    // What Qt sends when the pointer rests over a widget.
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    const bool shown = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 300);
+    const std::string text = shown ? QToolTip::text().toStdString() : std::string();
+    QToolTip::hideText();
+    return text;
+}
+
+}  // namespace
+
+Rgb ColourOf(TColor colour)
+{
+    const QColor c = tk::ToQColor(colour);
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
+}
+
+Image Grab(const TForm& form)
+{
+    return FromQImage(tk::ClientOf(form)->grab().toImage());
+}
+
+Image Grab(const TControl& control)
+{
+    return FromQImage(tk::WidgetOf(control)->grab().toImage());
+}
+
+WindowState StateOf(const TForm& form)
+{
+    QWidget* w = tk::WindowOf(form);
+    QWidget* client = tk::ClientOf(form);
+    return {.visible = w->isVisible(),
+            .active = w->isActiveWindow(),
+            .caption = w->windowTitle().toStdString(),
+            .clientWidth = client->width(),
+            .clientHeight = client->height(),
+            .left = w->pos().x(),
+            .top = w->pos().y()};
+}
+
+std::vector<std::string> ShownWindows()
+{
+    std::vector<std::string> captions;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            captions.push_back(w->windowTitle().toStdString());
+    return captions;
+}
+
+bool HasFocus(const TControl& control)
+{
+    return QApplication::focusWidget() == tk::WidgetOf(control);
+}
+
+bool Activate(const TForm& form)
+{
+    // A click elsewhere closes whatever menu is open.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(top))
+            menu->hide();
+    QWidget* w = tk::WindowOf(form);
+    w->raise();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+void Click(const TControl& control)
+{
+    QWidget* w = tk::WidgetOf(control);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void ClickAt(const TControl& control, int x, int y)
+{
+    QTest::mouseClick(tk::WidgetOf(control), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
+void Press(Key key, unsigned modifiers)
+{
+    KeyTo(ToQt(key), ToQt(modifiers));
+}
+
+void PressLetter(char letter, unsigned modifiers)
+{
+    KeyTo(LetterKey(letter), ToQt(modifiers));
+}
+
+void ChooseFromMenu(const TForm& form, char groupKey, int groupIndex, char itemKey)
+{
+    QWidget* window = tk::WindowOf(form);
+    const QList<QAction*> groups = tk::MenuBarOf(form)->actions();
+    ASSERT_LT(groupIndex, groups.size());
+    QMenu* menu = groups[groupIndex]->menu();
+    // A window manager gives the focus back when a dialog closes; the
+    // offscreen platform has none.
+    ASSERT_TRUE(Activate(form));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    QTest::qWait(50);  // the menu bar settles after a menu closes, as a user's pause allows
+    QTest::keyClick(window, LetterKey(groupKey), Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000))
+        << "Alt+" << groupKey << " opened no menu";
+    for (int i = 0; i < groups.size() && QApplication::activePopupWidget() != menu; ++i) {
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+        (void)QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }, 500);
+    }
+    ASSERT_EQ(QApplication::activePopupWidget(), menu) << "group " << groupIndex << " never opened";
+    QTest::keyClick(menu, LetterKey(itemKey));
+}
+
+void CloseByCloseBox(const TForm& form)
+{
+    // What the window manager does when the close box is clicked.
+    tk::WindowOf(form)->close();
+}
+
+std::vector<MenuEntry> MenuBar(const TForm& form)
+{
+    const std::function<MenuEntry(QAction*)> entry = [&entry](QAction* a) {
+        MenuEntry e;
+        e.text = a->isSeparator() ? "-" : a->text().toStdString();
+        e.bold = a->font().bold();
+        e.hasPicture = !a->icon().isNull();
+        e.shortcut = a->shortcut().toString().toStdString();
+        if (QMenu* sub = a->menu())
+            for (QAction* child : sub->actions())
+                e.items.push_back(entry(child));
+        return e;
+    };
+    std::vector<MenuEntry> bar;
+    for (QAction* group : tk::MenuBarOf(form)->actions())
+        bar.push_back(entry(group));
+    return bar;
+}
+
+std::string HintOver(const TControl& control)
+{
+    QWidget* w = tk::WidgetOf(control);
+    return ShownTooltipAfterRestingAt(w, w->rect().center());
+}
+
+std::string HintAt(const TForm& form, int x, int y)
+{
+    QWidget* client = tk::ClientOf(form);
+    QWidget* w = client->childAt(x, y);
+    if (w == nullptr)
+        w = client;
+    return ShownTooltipAfterRestingAt(w, w->mapFrom(client, QPoint(x, y)));
+}
+
+void Wait(int ms)
+{
+    QTest::qWait(ms);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs)
+{
+    testing_support::WhenShown(form, std::move(action), watchdogMs);
+}
+
+int RunEventLoop(std::function<void()> inside, int watchdogMs)
+{
+    QTimer::singleShot(0, std::move(inside));
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(watchdogMs);
+    return QApplication::exec();
+}
+
+void InstallScrollClock()
+{
+    tk::SetScrollClock([] { return testing_support::FakeNowMs(); });
+}
+
+void AdvanceScrollClock(std::int64_t ms)
+{
+    testing_support::AdvanceClock(ms);
+}
+
+bool WaitPainted(const TSecretPanel& panel, int offset, int timeoutMs)
+{
+    auto* widget = qobject_cast<tk::ScrollPanel*>(tk::WidgetOf(panel));
+    if (widget == nullptr)
+        return false;
+    return QTest::qWaitFor([&] { return widget->shownOffset() == offset; }, timeoutMs);
+}
+
+}  // namespace drive

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs the Windows test program under Wine, in-process with the real windows,
+# on a private Xvfb display without a window manager, in a Wine prefix made
+# for this run alone.
+#
+#   run-wine-tests.sh TEST_EXE [GTEST_ARGUMENTS...]
+#
+# Exits with the test program's result: 0 when GoogleTest reports every test
+# passed, 1 when any failed or the program did not finish, 77 (skipped) when a
+# tool is missing (1 on CI, where CI=true), 2 on wrong usage.
+# WINE_TESTS_TIMEOUT bounds the test program's run (seconds, default 600).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/require_tools.sh
+source "$here/../require_tools.sh"
+# shellcheck source=tests/windows/lib-wine.sh
+source "$here/lib-wine.sh"
+
+(($# >= 1)) || {
+    echo "usage: $0 TEST_EXE [GTEST_ARGUMENTS...]" >&2
+    exit 2
+}
+exe=$1
+shift
+[[ -f $exe ]] || {
+    echo "run-wine-tests: $exe is not a file" >&2
+    exit 2
+}
+exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
+
+require_tools run-wine-tests wine wineboot wineserver Xvfb timeout
+
+WINE_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zellory-wine-tests.XXXXXX")
+finish() {
+    wine_cleanup
+    if [[ -n ${WINE_KEEP_TMP:-} ]]; then
+        echo "run-wine-tests: files kept in $WINE_TMP" >&2
+    else
+        rm -rf "$WINE_TMP"
+    fi
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+start=$(date +%s)
+wine_start_x
+wine_make_prefix N
+ready=$(date +%s)
+echo "run-wine-tests: prefix ready in $((ready - start)) s, display $DISPLAY"
+
+# The test program's own output is the report; a copy is kept to read the
+# verdict from, since Wine's exit status alone cannot tell a test failure from
+# a crash or from a program that never ran its tests.
+rc=0
+timeout "${WINE_TESTS_TIMEOUT:-600}" wine "$exe" --gtest_color=no "$@" 2>&1 | tee "$WINE_TMP/tests.log" || true
+rc=${PIPESTATUS[0]}
+end=$(date +%s)
+echo "run-wine-tests: the test program ran $((end - ready)) s and ended with status $rc"
+
+if ((rc == 124)); then
+    echo "run-wine-tests: FAILED: the test program did not finish within ${WINE_TESTS_TIMEOUT:-600} s" >&2
+    exit 1
+fi
+if ((rc != 0)); then
+    echo "run-wine-tests: FAILED (status $rc)" >&2
+    exit 1
+fi
+# A list or help request passes without a verdict; a run must show one.
+if [[ " $* " != *" --gtest_list_tests "* ]] && ! grep -q '^\[  PASSED  \]' "$WINE_TMP/tests.log"; then
+    echo "run-wine-tests: FAILED: the test program ended without GoogleTest's verdict" >&2
+    exit 1
+fi
+if grep -q '^\[  FAILED  \]' "$WINE_TMP/tests.log"; then
+    echo "run-wine-tests: FAILED: GoogleTest reports failures" >&2
+    exit 1
+fi
+echo "run-wine-tests: passed"
