@@ -15,3 +15,9 @@ cmake --build build-win -j"$jobs"
 
 bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe
 bash tests/windows/e2e-wine.sh build-win/zellory.exe
+
+# The installer and the portable zip: a silent install and uninstall in a
+# fresh prefix.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)
+bash tests/windows/installer-test.sh "build-win/zellory-$version-setup.exe" "build-win/zellory-$version-win32.zip" \
+  build-win/dist/zellory.exe

@@ -40,14 +40,12 @@ fail() {
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zellory-installer.XXXXXX")
 mkdir -p "$tmp/home"
-export HOME=$tmp/home WINEPREFIX=$tmp/prefix WINEDEBUG=-all
-# No Mono or Gecko prompts, and no menu entries made for the Linux desktop.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WINEARCH
-xvfb_pid=
+export HOME=$tmp/home
+# shellcheck source=tests/windows/lib-wine.sh
+source "$here/lib-wine.sh"
+WINE_TMP=$tmp
 cleanup() {
-    timeout 20 wineserver -k >/dev/null 2>&1 || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    wine_cleanup
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -140,16 +138,11 @@ check "the zipped program is the program" cmp -s "$tmp/unzipped.exe" "$exe"
 
 # --------------------------------------------------- a fresh prefix
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" </dev/null >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_ready() { [[ -s $tmp/display ]]; }
-wait_until 15 display_ready || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-
+wine_start_x
 say "making a fresh prefix"
-timeout 180 wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$tmp/wineboot.log")"
-# Without a window manager, Wine's windows are its own to place and map.
-w reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+wine_make_prefix N
+# No menu entries made for the Linux desktop from the Start-menu shortcut.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 # One restart first, so the prefix settles what Wine itself changes on its
 # first boots, and the picture taken now is the one to come back to.
 timeout 120 wineboot -r >/dev/null 2>&1 || true
