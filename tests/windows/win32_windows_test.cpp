@@ -1,0 +1,98 @@
+// What only the Windows realisation has: the frames' styles, the secondary
+// windows owned by the main one, the main window disabled during a modal
+// run, and Alt+F4, which the system itself turns into a close.
+#include "toolkit/win32/Win32Access.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/AboutUnit.h"
+#include "forms/HelpUnit.h"
+#include "forms/MainUnit.h"
+#include "forms/RegUnit.h"
+#include "tests/driver/Driver.h"
+
+namespace {
+
+using namespace drive;
+
+struct Frame {
+    const char* name;
+    TForm* (*form)();
+    bool minimiseBox;
+    bool dialogFrame;
+    bool onTop;
+    bool ownedByMain;
+};
+
+TEST(Win32Frames, StylesAndOwnersAsDesigned)
+{
+    const Frame frames[] = {
+        {"main window", [] { return static_cast<TForm*>(MainForm); }, true, false, false, false},
+        {"information window", [] { return static_cast<TForm*>(HelpBox); }, true, false, true, true},
+        {"about box", [] { return static_cast<TForm*>(AboutBox); }, false, true, false, true},
+        {"description dialog", [] { return static_cast<TForm*>(RegBox); }, false, true, false, true},
+    };
+    HWND main = tk::WindowOf(*MainForm);
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        HWND hwnd = tk::WindowOf(*f.form());
+        const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+        const LONG exStyle = GetWindowLongW(hwnd, GWL_EXSTYLE);
+        EXPECT_TRUE(style & WS_SYSMENU) << "a close box";
+        EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "no maximise";
+        EXPECT_FALSE(style & WS_THICKFRAME) << "no resizing";
+        EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, f.minimiseBox);
+        EXPECT_EQ((exStyle & WS_EX_DLGMODALFRAME) != 0, f.dialogFrame);
+        EXPECT_EQ((exStyle & WS_EX_TOPMOST) != 0, f.onTop);
+        // Owned windows have no task-bar entry of their own and are minimised
+        // with their owner.
+        EXPECT_EQ(GetWindow(hwnd, GW_OWNER), f.ownedByMain ? main : nullptr);
+    }
+}
+
+TEST(Win32Modal, TheMainWindowTakesNoInputWhileTheDialogRuns)
+{
+    ASSERT_TRUE(Activate(*MainForm));
+    HWND main = tk::WindowOf(*MainForm);
+    ShellRecorder recorder;
+    bool ran = false;
+    WhenShown(*RegBox, [&] {
+        ran = true;
+        EXPECT_FALSE(IsWindowEnabled(main));
+        Click(RegBox->RegBtn);
+    });
+    Click(MainForm->Label3);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(IsWindowEnabled(main)) << "enabled again when the dialog closes";
+    EXPECT_EQ(recorder.requests.size(), 1u);
+}
+
+TEST(Win32Keys, AltF4ClosesTheDialogAndTheLinkStillOpens)
+{
+    ASSERT_TRUE(Activate(*MainForm));
+    ShellRecorder recorder;
+    WhenShown(*RegBox, [&] {
+        Press(Key::F4, kAlt);
+        EXPECT_TRUE(WaitUntil([] { return !RegBox->Visible(); }, 2000)) << "Alt+F4 closes the dialog";
+    });
+    MainForm->Going1Click();
+    EXPECT_FALSE(RegBox->Visible());
+    EXPECT_EQ(recorder.requests.size(), 1u);
+}
+
+TEST(Win32Keys, AltF4OnTheMainWindowEndsTheLoopWithZero)
+{
+    const int code = RunEventLoop([] {
+        ASSERT_TRUE(Activate(*MainForm));
+        Press(Key::F4, kAlt);
+    });
+    EXPECT_EQ(code, 0);
+    MainForm->Show();
+    EXPECT_TRUE(WaitUntil([] { return StateOf(*MainForm).visible; }));
+    EXPECT_TRUE(Activate(*MainForm));
+}
+
+}  // namespace
