@@ -154,9 +154,10 @@ TEST_P(OpenerFaults, EveryLinkReturnsAndLeavesNoHandleBehind)
     const OpenerCase& c = GetParam();
     const std::string opener = c.hanging ? Env("ZELLORY_TEST_HANGING_OPENER") : "zellory-no-such-opener";
     const std::string log = Env("ZELLORY_TEST_OPENER_LOG");
-    if (c.hanging)
+    if (c.hanging) {
         ASSERT_FALSE(opener.empty() || log.empty())
             << "run the test program with tests/windows/run-wine-tests.sh, which provides the hanging opener";
+    }
     // The program's own calls, not a test's recorder.
     const ShellHandler recorder = SetShellHandler({});
     BrowserList browsers(opener);
@@ -172,8 +173,9 @@ TEST_P(OpenerFaults, EveryLinkReturnsAndLeavesNoHandleBehind)
         OpenLink("http://www.example.com/sponsor?ref=" + std::to_string(i));
         if (i + 1 == kWarmUp)
             baseline = HandleCount();
-        if (i + 1 > kWarmUp && (i + 1) % kEvery == 0)
+        if (i + 1 > kWarmUp && (i + 1) % kEvery == 0) {
             ASSERT_LE(HandleCount(), baseline + kSlack) << "after " << i + 1 << " links";
+        }
     }
     drive::Wait(200);
     EXPECT_LE(HandleCount(), baseline + kSlack) << "after all " << c.links << " links";
