@@ -161,6 +161,7 @@ struct ControlImpl {
     // pictures and bevels have none and are painted by their form.
     HWND hwnd = nullptr;
     int id = 0;   // child-window or tooltip id, unique in the form
+    bool hasTool = false;  // a tooltip tool of its own, over its rectangle
     RECT rect{};  // in the form's client pixels, scaled (and grown by auto-size)
     bool visible = true;
     HFONT font = nullptr;  // owned by the form
@@ -292,6 +293,11 @@ FormImpl* FormOfWindow(HWND hwnd);
 // menu's shortcuts and the dialog keys (Tab, Enter, Space) are applied.
 // True when the message has been dealt with.
 bool PreTranslate(MSG& msg);
+
+// Drawing and hints, shared by the form's window procedure and the components.
+void DrawButton(const ControlImpl& control, const DRAWITEMSTRUCT& dis);
+void PaintGraphic(HDC dc, const ControlImpl& control);
+void CreateHints(FormImpl& form);
 
 HINSTANCE Instance();
 // The program's text of a shortcut, as a menu shows it ("Ctrl+F1").
