@@ -24,6 +24,7 @@
 #include "toolkit/win32/Win32Access.h"
 
 #include <commctrl.h>
+#include <winternl.h>
 
 namespace {
 
@@ -102,10 +103,42 @@ int LinesIn(const std::string& path)
     return lines;
 }
 
+// One entry of the system's list of open handles, as Wine gives it.
+struct SystemHandleEntry {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT handle;
+    PVOID object;
+    ACCESS_MASK access;
+};
+struct SystemHandleList {
+    ULONG count;
+    SystemHandleEntry entries[1];
+};
+constexpr ULONG kSystemHandleInformation = 16;
+constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+
+// The handles this process holds. Wine 8's GetProcessHandleCount always says
+// 0, so the count comes from the system's list of handles when it does.
 DWORD HandleCount()
 {
     DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
+    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0)
+        return count;
+    std::vector<unsigned char> buffer(1 << 16);
+    NTSTATUS status;
+    ULONG needed = 0;
+    while ((status = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(kSystemHandleInformation),
+                                              buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
+           kInfoLengthMismatch)
+        buffer.resize(buffer.size() * 2);
+    if (status != 0)
+        return 0;
+    const auto* list = reinterpret_cast<const SystemHandleList*>(buffer.data());
+    for (ULONG i = 0; i < list->count; ++i)
+        if (list->entries[i].ownerPid == GetCurrentProcessId())
+            ++count;
     return count;
 }
 
@@ -145,7 +178,7 @@ void PrintTo(const OpenerCase& c, std::ostream* os)
 }
 class OpenerFaults : public ::testing::TestWithParam<OpenerCase> {};
 
-// Every call returns, the process keeps no handle per call (checked every 50
+// Every call returns, the process keeps no handle per call (counted every 50
 // links, against the count after a first few, which warm the shell's caches),
 // no message comes up and the main window goes on answering; with the
 // hanging opener, every link reached it.
@@ -171,8 +204,10 @@ TEST_P(OpenerFaults, EveryLinkReturnsAndLeavesNoHandleBehind)
     DWORD baseline = 0;
     for (int i = 0; i < c.links; ++i) {
         OpenLink("http://www.example.com/sponsor?ref=" + std::to_string(i));
-        if (i + 1 == kWarmUp)
+        if (i + 1 == kWarmUp) {
             baseline = HandleCount();
+            ASSERT_GT(baseline, 0u) << "the process's handles cannot be counted";
+        }
         if (i + 1 > kWarmUp && (i + 1) % kEvery == 0) {
             ASSERT_LE(HandleCount(), baseline + kSlack) << "after " << i + 1 << " links";
         }

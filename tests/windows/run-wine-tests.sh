@@ -46,12 +46,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # The fault cases' stand-in for an opener that never ends: it notes each
-# start and sleeps. Ended by the ids it noted, once the test program is done.
+# start and sleeps, away from the test program's output (which the report's
+# pipe would otherwise wait on). Ended by the ids it noted, once the test
+# program is done.
 mkdir -p "$WINE_TMP/opener"
 cat >"$WINE_TMP/opener/hanging-opener" <<EOF
 #!/bin/sh
 echo \$\$ >>"$WINE_TMP/opener/started"
-exec sleep 300
+exec sleep 300 </dev/null >/dev/null 2>&1
 EOF
 chmod +x "$WINE_TMP/opener/hanging-opener"
 : >"$WINE_TMP/opener/started"
