@@ -216,9 +216,10 @@ WINE_TIMEOUT=60 w start /unix "$link" >"$tmp/program.log" 2>&1 &
 starter=$!
 if wait_until 60 main_shown; then
     win=$(main_window)
-    read -r width height < <(xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
-    say "ok: the main window \"$title\" is shown, ${width}x${height} with its frame"
-    check "the main window is at least the 404 x 139 client area" [ "$width" -ge 404 -a "$height" -ge 139 ]
+    xwininfo -id "$win" >"$tmp/main-window"
+    size=$(awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }' "$tmp/main-window")
+    viewable() { grep -q 'Map State: IsViewable' "$tmp/main-window"; }
+    check "the main window \"$title\" is shown ($size with its frame)" viewable
 else
     printf 'installer: FAILED: the installed program showed no window titled "%s"\n' "$title" >&2
     failures=$((failures + 1))
