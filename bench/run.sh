@@ -471,9 +471,10 @@ export WINEPREFIX=$tmp/wine WINEDEBUG=-all
 # No Mono or Gecko prompts, and no menu entries made for the Linux desktop.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 timeout 180 wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$tmp/wineboot.log")"
-# The server is still up for a moment after wineboot; from now on it stays
-# until the cleanup ends it.
-timeout 20 wineserver -p || fail "wineserver -p failed"
+# Once wineboot's server has ended, a persistent one starts: it stays until
+# the cleanup ends it.
+timeout 60 wineserver -w || fail "Wine's server did not end after wineboot"
+timeout 20 wineserver -p || fail "wineserver -p could not start a persistent server"
 wine_version=$(timeout 20 wine --version 2>/dev/null || echo wine)
 
 say "Windows start-up and memory: $runs runs of each after a warm-up"
