@@ -549,8 +549,12 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
     if (readOnly)
         style |= ES_READONLY;
-    if (tk::MakeChild(c, L"EDIT", tk::Wide(tk::Paragraphs(lines, "\r\n")), style) != nullptr)
+    // The text goes in once the box has its font: an edit control wraps its
+    // whole text again for every new font, and these texts are long.
+    if (tk::MakeChild(c, L"EDIT", std::wstring(), style) != nullptr) {
+        SetWindowTextW(c.hwnd, tk::Wide(tk::Paragraphs(lines, "\r\n")).c_str());
         SetWindowSubclass(c.hwnd, tk::MemoProc, 1, 0);
+    }
 }
 
 std::string TMemo::Text() const
