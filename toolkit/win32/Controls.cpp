@@ -416,24 +416,40 @@ void ControlImpl::PanelShown(bool shown)
 
 void ControlImpl::PanelStep()
 {
-    KillTimer(hwnd, kPanelTimer);
     HWND root = GetAncestor(hwnd, GA_ROOT);
-    if (!IsWindowVisible(hwnd) || IsIconic(root))
+    if (!IsWindowVisible(hwnd) || IsIconic(root)) {
+        KillTimer(hwnd, kPanelTimer);
         return;
+    }
     const int next = Offset();
     const int moved = next - shownOffset;
     shownOffset = next;
-    const int height = rect.bottom - rect.top;
-    if (moved > 0 && moved < height) {
-        // Only the strip that comes in at the bottom is painted anew.
-        ScrollWindowEx(hwnd, 0, -moved, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-        UpdateWindow(hwnd);
-    } else if (moved != 0) {
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UpdateWindow(hwnd);
+    if (moved != 0) {
+        // The step is drawn here and now rather than invalidated for a
+        // WM_PAINT: under Wine each invalidation, UpdateWindow and
+        // BeginPaint is another call into Wine's server, and a tick that
+        // made them all woke the process some twenty times.
+        HDC dc = GetDC(hwnd);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const int height = client.bottom - client.top;
+        if (moved > 0 && moved < height) {
+            // The text moves up in place; the strip that comes in at the
+            // bottom, and whatever the move could not copy, is drawn anew.
+            GdiObject<HRGN> uncovered(CreateRectRgn(0, 0, 0, 0));
+            ScrollDC(dc, 0, -moved, &client, &client, uncovered.get(), nullptr);
+            RECT strip{client.left, client.bottom - moved, client.right, client.bottom};
+            RECT box;
+            if (GetRgnBox(uncovered.get(), &box) != NULLREGION)
+                UnionRect(&strip, &strip, &box);
+            PaintPanel(*this, dc, strip);
+        } else {
+            PaintPanel(*this, dc, client);
+        }
+        ReleaseDC(hwnd, dc);
     }
     // Wake just after the next step is due, not on a fixed beat, so late
-    // ticks cannot accumulate.
+    // ticks cannot accumulate. The same id replaces the timer that fired.
     SetTimer(hwnd, kPanelTimer, static_cast<UINT>(MsToNextStep(ScrollClockNow() - startMs, intervalMs) + 1), nullptr);
 }
 
