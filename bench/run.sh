@@ -552,6 +552,18 @@ w_met_shown=$(yes_no "${cpu[zellory_exe_shown]} <= 0.5")
 w_met_real=$(yes_no "$w_real_max <= 1")
 w_met_ol=$(yes_no "${wol[zellory_max_ms]} <= 5")
 
+# The report's tables of start-up and memory for the named programs, and
+# one row of idle cost.
+startup_table() {
+    local name
+    echo "| Program | fastest (ms) | median (ms) | slowest (ms) | VmHWM (kB) | VmRSS (kB) |"
+    echo "| --- | ---: | ---: | ---: | ---: | ---: |"
+    for name in "$@"; do
+        echo "| $name | $(calc %.1f "${start_min[$name]}") | $(calc %.1f "${start[$name]}") | $(calc %.1f "${start_max[$name]}") | $(calc %.0f "${hwm[$name]}") | $(calc %.0f "${rss[$name]}") |"
+    done
+}
+idle_row() { echo "| $1 | ${wake[$2]} | ${cpu[$2]} | ${cpuns[$2]} |"; }
+
 if $smoke; then
     report=${BENCH_OUT:-$(mktemp "${TMPDIR:-/tmp}/zellory-bench-smoke.XXXXXX.md")}
 else
@@ -590,11 +602,7 @@ fi
     echo "is the child's. The three programs take turns, $runs rounds after a warm-up round; memory is read from"
     echo "\`/proc/PID/status\` ${settle} s after the map."
     echo
-    echo "| Program | fastest (ms) | median (ms) | slowest (ms) | VmHWM (kB) | VmRSS (kB) |"
-    echo "| --- | ---: | ---: | ---: | ---: | ---: |"
-    for name in "${names[@]}"; do
-        echo "| $name | $(calc %.1f "${start_min[$name]}") | $(calc %.1f "${start[$name]}") | $(calc %.1f "${start_max[$name]}") | $(calc %.0f "${hwm[$name]}") | $(calc %.0f "${rss[$name]}") |"
-    done
+    startup_table "${names[@]}"
     echo
     echo "## Idle cost"
     echo
@@ -605,9 +613,9 @@ fi
     echo
     echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) |"
     echo "| --- | ---: | ---: | ---: |"
-    echo "| Qt floor | ${wake[qt_floor]} | ${cpu[qt_floor]} | ${cpuns[qt_floor]} |"
-    echo "| Zellory, information window hidden | ${wake[zellory_hidden]} | ${cpu[zellory_hidden]} | ${cpuns[zellory_hidden]} |"
-    echo "| Zellory, information window shown | ${wake[zellory_shown]} | ${cpu[zellory_shown]} | ${cpuns[zellory_shown]} |"
+    idle_row "Qt floor" qt_floor
+    idle_row "Zellory, information window hidden" zellory_hidden
+    idle_row "Zellory, information window shown" zellory_shown
     echo
     echo "## Scrolling"
     echo
@@ -668,21 +676,44 @@ fi
     echo "| OpenLink return time, median / max of $openlink_calls (ms) | ${wol[zellory_median_ms]} / ${wol[zellory_max_ms]} | ${wol[floor_median_ms]} / ${wol[floor_max_ms]} | ${w_ol_ratio}x | $ol_median / $ol_max | within 5 ms | $w_met_ol |"
     echo "| Executable, stripped (kB) | $size_exe | $size_w_floor | | $size_linux | beside the Linux binary | |"
     echo
+    if ! $smoke && [[ $w_met_start$w_met_hwm$w_met_shown$w_met_ol != yesyesyesyes ]]; then
+        echo "Where a Windows goal is missed, what was found (Wine 8 on this kind of machine):"
+        echo
+        [[ $w_met_start == yes ]] || {
+            echo "- Start-up: the program creates all four windows, with their fonts (four faces), pictures,"
+            echo "  menu pictures, tooltips and the six long description texts, before the main window is shown,"
+            echo "  as the shell's start-up order has it; the floor creates one window in the system font."
+            echo "  Loading common controls 6 (the manifest) alone adds about 8 ms and 3 MB to the floor. The"
+            echo "  description texts were wrapped twice (once more for their font); they now are once."
+        }
+        [[ $w_met_hwm == yes ]] || {
+            echo "- Peak memory: common controls 6 and shell32 (about 3.8 MB together on the floor), the font"
+            echo "  files FreeType maps for the four faces, the pictures and the program's own 740 kB."
+        }
+        [[ $w_met_shown == yes ]] || {
+            echo "- Shown: each step scrolls the panel in place and draws the incoming strip; what remains is"
+            echo "  Wine's own cost of a timer, a DC and pushing the panel's changed pixels to the X server."
+            echo "  Drawing each step through WM_PAINT cost about 190 wake-ups a second and 0.7 %."
+        }
+        [[ $w_met_ol == yes ]] || {
+            echo "- OpenLink: \`ShellExecuteA\` alone, from a bare program, takes as long: Wine starts"
+            echo "  \`winebrowser\` as a new Wine process for every link (about 9 ms in \`CreateProcess\`) after"
+            echo "  looking the link's handler up in the registry. \`OpenLink\` makes that one call on the"
+            echo "  user-interface thread and returns when that call returns, by design."
+        }
+        echo
+    fi
     echo "Start-up and memory, $runs rounds after a warm-up, the two taking turns:"
     echo
-    echo "| Program | fastest (ms) | median (ms) | slowest (ms) | VmHWM (kB) | VmRSS (kB) |"
-    echo "| --- | ---: | ---: | ---: | ---: | ---: |"
-    for name in "${w_names[@]}"; do
-        echo "| $name | $(calc %.1f "${start_min[$name]}") | $(calc %.1f "${start[$name]}") | $(calc %.1f "${start_max[$name]}") | $(calc %.0f "${hwm[$name]}") | $(calc %.0f "${rss[$name]}") |"
-    done
+    startup_table "${w_names[@]}"
     echo
     echo "Idle cost, measured as on Linux, medians of $rounds rounds:"
     echo
     echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) |"
     echo "| --- | ---: | ---: | ---: |"
-    echo "| Win32 floor | ${wake[win32_floor]} | ${cpu[win32_floor]} | ${cpuns[win32_floor]} |"
-    echo "| zellory.exe, information window hidden | ${wake[zellory_exe_hidden]} | ${cpu[zellory_exe_hidden]} | ${cpuns[zellory_exe_hidden]} |"
-    echo "| zellory.exe, information window shown | ${wake[zellory_exe_shown]} | ${cpu[zellory_exe_shown]} | ${cpuns[zellory_exe_shown]} |"
+    idle_row "Win32 floor" win32_floor
+    idle_row "zellory.exe, information window hidden" zellory_exe_hidden
+    idle_row "zellory.exe, information window shown" zellory_exe_shown
     echo
     echo "Scrolling, real, as on Linux: $scroll_frames pictures ${scroll_every_ms} ms apart while $hog ran."
     echo
