@@ -257,7 +257,7 @@ show_information() {
     wait_until 5 main_active || xdotool windowactivate --sync "$((P_WIN))" >/dev/null 2>&1 || true
     wait_until 5 main_active || fail "the main window never became active"
     xdotool key F1
-    wait_until 10 info_shown || fail "F1 showed no window titled \"Information\""
+    wait_until 20 info_shown || fail "F1 showed no window titled \"Information\""
     INFO_WIN=$(info_window)
 }
 
@@ -359,6 +359,10 @@ fi
 scroll_real() {
     local name=$1 file=$2 c pid frames=$tmp/frames.$1
     mkdir -p "$frames"
+    # The window is shown first, so what the load slows is the scrolling,
+    # not the start-up.
+    launch "$name"
+    show_information
     if command -v stress-ng >/dev/null; then
         stress-ng --cpu "$cores" --timeout $((span_s + 30))s --quiet </dev/null >"$tmp/hog.log" 2>&1 &
         hogs+=($!)
@@ -368,8 +372,6 @@ scroll_real() {
             hogs+=($!)
         done
     fi
-    launch "$name"
-    show_information
     sleep 1
     "$build/bench_grab_frames" "$INFO_WIN" "$scroll_frames" "$scroll_every_ms" "$frames" ||
         fail "the pictures of the information window could not be taken"
