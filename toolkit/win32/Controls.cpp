@@ -169,21 +169,6 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void RegisterPanelClass()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PanelProc;
-    wc.hInstance = Instance();
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = kPanelClass;
-    RegisterClassExW(&wc);
-    registered = true;
-}
-
 // The stored lines were broken for the original font. A line that starts
 // with two spaces opens a paragraph; the lines that continue it are joined
 // back, so the box wraps the paragraph to its own width in the font it has.
@@ -562,7 +547,7 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     c.text = tk::Paragraphs(lines, "\n");
     c.backBrush.reset(CreateSolidBrush(c.backColor));
     // Word wrap and no scroll bars, as a text box has by default; no border.
-    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
+    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
     if (readOnly)
         style |= ES_READONLY;
     // The text goes in once the box has its font: an edit control wraps its
@@ -647,7 +632,7 @@ void TSecretPanel::Create(TForm& owner, const TControlProps& props, TLines lines
     c.startMs = tk::ScrollClockNow();
     c.backBrush.reset(CreateSolidBrush(c.backColor));
     c.lineHeight = tk::TextSize(c.font, L"").cy;
-    tk::RegisterPanelClass();
+    tk::RegisterWindowClass(tk::kPanelClass, tk::PanelProc);
     tk::MakeChild(c, tk::kPanelClass, L"", 0);
 }
 

@@ -1,6 +1,7 @@
 // Forms and the application object on the Win32 API.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "toolkit/win32/Impl.h"
 
@@ -31,22 +32,6 @@ void ApplyIcons(FormImpl& f)
     SendMessageW(f.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icons().small.get()));
 }
 
-LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-
-void RegisterFormClass()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = FormProc;
-    wc.hInstance = Instance();
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = kFormClass;
-    RegisterClassExW(&wc);
-    registered = true;
-}
 
 DWORD StyleFor(const TFormProps& props)
 {
@@ -283,13 +268,28 @@ int FormImpl::Scaled(int v) const
     return static_cast<int>(std::lround(v * scale));
 }
 
+namespace {
+// The bitmap faces have strikes for 96 dpi only; a scaled window takes the
+// outline faces of the same design that every Windows has.
+const char* FaceFor(const char* name, bool scaled)
+{
+    if (!scaled)
+        return name;
+    if (std::strcmp(name, "MS Sans Serif") == 0)
+        return "Microsoft Sans Serif";
+    if (std::strcmp(name, "Courier") == 0)
+        return "Courier New";
+    return name;
+}
+}  // namespace
+
 HFONT FormImpl::FontFor(const TFont& font)
 {
     const int height = Scaled(font.height);
     for (const CachedFont& c : fonts)
         if (c.name == font.name && c.height == height && c.style == font.style && c.charset == font.charset)
             return c.font.get();
-    const std::wstring face = Wide(font.name);
+    const std::wstring face = Wide(FaceFor(font.name, scale != 1.0));
     HFONT made = CreateFontW(height, 0, 0, 0, (font.style & fsBold) ? FW_BOLD : FW_NORMAL, (font.style & fsItalic) != 0,
                              (font.style & fsUnderline) != 0, FALSE, static_cast<BYTE>(font.charset),
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -415,7 +415,7 @@ void TForm::ApplyProps(const TFormProps& props)
     tk::FormImpl& f = *impl_;
     f.props = props;
     f.caption = props.caption;
-    tk::RegisterFormClass();
+    tk::RegisterWindowClass(tk::kFormClass, tk::FormProc);
 
     // Layouts were designed for a window font of a given text height at
     // 96 dpi; when the font measures otherwise here, everything is scaled by

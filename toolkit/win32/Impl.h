@@ -16,29 +16,30 @@
 
 namespace tk {
 
-// Owns one GDI object (font, bitmap, brush) and deletes it with the holder.
-template <class H>
-class GdiObject {
+// Owns one handle and frees it with the holder: Free is the system's call
+// that releases that kind of handle.
+template <class H, auto Free>
+class Owned {
 public:
-    GdiObject() = default;
-    explicit GdiObject(H handle) : handle_(handle) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept
+    Owned() = default;
+    explicit Owned(H handle) : handle_(handle) {}
+    ~Owned() { reset(); }
+    Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    Owned& operator=(Owned&& other) noexcept
     {
         if (this != &other)
             reset(std::exchange(other.handle_, nullptr));
         return *this;
     }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
 
     H get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }
     void reset(H handle = nullptr)
     {
         if (handle_ != nullptr)
-            DeleteObject(handle_);
+            Free(handle_);
         handle_ = handle;
     }
 
@@ -46,33 +47,19 @@ private:
     H handle_ = nullptr;
 };
 
-// Owns an icon loaded from the program's resources.
-class IconHandle {
-public:
-    IconHandle() = default;
-    explicit IconHandle(HICON icon) : icon_(icon) {}
-    ~IconHandle() { reset(); }
-    IconHandle(IconHandle&& other) noexcept : icon_(std::exchange(other.icon_, nullptr)) {}
-    IconHandle& operator=(IconHandle&& other) noexcept
-    {
-        if (this != &other)
-            reset(std::exchange(other.icon_, nullptr));
-        return *this;
-    }
-    IconHandle(const IconHandle&) = delete;
-    IconHandle& operator=(const IconHandle&) = delete;
+inline void DeleteGdiObject(HGDIOBJ object)
+{
+    DeleteObject(object);
+}
+inline void DestroyIconHandle(HICON icon)
+{
+    DestroyIcon(icon);
+}
 
-    HICON get() const { return icon_; }
-    void reset(HICON icon = nullptr)
-    {
-        if (icon_ != nullptr)
-            DestroyIcon(icon_);
-        icon_ = icon;
-    }
-
-private:
-    HICON icon_ = nullptr;
-};
+// A font, bitmap or brush; an icon loaded from the program's resources.
+template <class H>
+using GdiObject = Owned<H, DeleteGdiObject>;
+using IconHandle = Owned<HICON, DestroyIconHandle>;
 
 // Selects an object into a device context for one scope.
 class Selected {
@@ -300,6 +287,8 @@ void PaintGraphic(HDC dc, const ControlImpl& control);
 void CreateHints(FormImpl& form);
 
 HINSTANCE Instance();
+// Registers a window class of the program's own once; later calls do nothing.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
 // The program's text of a shortcut, as a menu shows it ("Ctrl+F1").
 std::wstring ShortCutText(TShortCut shortCut);
 
