@@ -1,6 +1,5 @@
 # The behaviour tables, written once against the test driver and built into
-# each realisation's test program. Start-up comes first: it checks the state
-# before any command has run.
+# each realisation's test program.
 set(ZELLORY_BEHAVIOUR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/start_and_exit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
@@ -8,3 +7,7 @@ set(ZELLORY_BEHAVIOUR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../driver/Driver.h
   ${CMAKE_CURRENT_LIST_DIR}/../driver/Image.cpp)
+
+# The rules every link meets on its way out, checked without the windows on
+# Linux and with them on Windows.
+set(ZELLORY_LINK_RULES_SOURCES ${CMAKE_CURRENT_LIST_DIR}/link_rules.cpp)

@@ -20,8 +20,8 @@ protected:
     void TearDown() override { EXPECT_FALSE(AboutBox->Visible()); }
 };
 
-// Runs before any test that shows the box: the home page command needs no
-// earlier visit to it.
+// The home page command needs no earlier visit to the box. (Run on its own, as
+// ctest runs each test, the box has never been shown.)
 TEST_F(AboutBoxLinks, HomePageOpensWithoutTheBoxEverShown)
 {
     ShellRecorder recorder;
@@ -79,6 +79,10 @@ TEST_F(AboutBoxLinks, OnlyTheTwoLinkLabelsShowTheirRussianHints)
             {&AboutBox->Label5, "Здесь можно получить свежие версии программ..."},
             {&AboutBox->Label1, ""},
             {&AboutBox->RxLabel1, ""},
+            {&AboutBox->RxLabel2, ""},
+            {&AboutBox->RxLabel3, ""},
+            {&AboutBox->RxLabel4, ""},
+            {&AboutBox->Bevel1, ""},
             {&AboutBox->Image1, ""},
             {&AboutBox->BitBtn1, ""},
         };

@@ -16,21 +16,56 @@ namespace {
 
 using namespace drive;
 
-// Runs first, before any command has shown a window or set a caption.
+// What the program shows when the tests begin, before any of them has run a
+// command: taken before the first test, whichever order the tests run in.
+struct StartUp {
+    bool taken = false;
+    bool mainVisible = false;
+    bool aboutVisible = false;
+    bool helpVisible = false;
+    bool regVisible = false;
+    std::string regCaption;
+    std::vector<std::string> shown;
+};
+
+StartUp& AtStartUp()
+{
+    static StartUp state;
+    return state;
+}
+
+class StartUpState : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        StartUp& s = AtStartUp();
+        s.taken = MainForm != nullptr && AboutBox != nullptr && HelpBox != nullptr && RegBox != nullptr;
+        if (!s.taken)
+            return;
+        s.mainVisible = MainForm->Visible();
+        s.aboutVisible = AboutBox->Visible();
+        s.helpVisible = HelpBox->Visible();
+        s.regVisible = RegBox->Visible();
+        s.regCaption = RegBox->Caption();
+        s.shown = ShownWindows();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kStartUpState =
+    ::testing::AddGlobalTestEnvironment(new StartUpState);
+
 TEST(StartAndExit, FourWindowsOnlyTheMainOneShownAndTitled)
 {
     ASSERT_NE(Application, nullptr);
     EXPECT_EQ(Application->Title(), "Zellory");
     EXPECT_EQ(Application->MainForm(), MainForm) << "the first window created is the main window";
-    ASSERT_NE(AboutBox, nullptr);
-    ASSERT_NE(HelpBox, nullptr);
-    ASSERT_NE(RegBox, nullptr);
-    EXPECT_TRUE(MainForm->Visible());
-    EXPECT_FALSE(AboutBox->Visible());
-    EXPECT_FALSE(HelpBox->Visible());
-    EXPECT_FALSE(RegBox->Visible());
-    EXPECT_EQ(RegBox->Caption(), "Description");
-    EXPECT_EQ(ShownWindows(), std::vector<std::string>{"Zellory"});
+    const StartUp& s = AtStartUp();
+    ASSERT_TRUE(s.taken) << "the four windows exist when the event loop starts";
+    EXPECT_TRUE(s.mainVisible);
+    EXPECT_FALSE(s.aboutVisible);
+    EXPECT_FALSE(s.helpVisible);
+    EXPECT_FALSE(s.regVisible);
+    EXPECT_EQ(s.regCaption, "Description");
+    EXPECT_EQ(s.shown, std::vector<std::string>{"Zellory"});
 }
 
 struct Placed {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -282,13 +283,20 @@ std::string TooltipAfterRestingAt(tk::FormImpl* form, HWND hwnd, POINT p)
     ClientToScreen(hwnd, &screen);
     SetCursorPos(screen.x, screen.y);
     const LPARAM at = MAKELPARAM(p.x, p.y);
-    // A rest is a move and then nothing: the tooltip's own timer does the rest.
+    // Resting is a move and then nothing: the tooltip's own timer takes it from
+    // there.
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     Pump();
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     Pump();
+    // The tooltip comes up after its initial delay; twice that is long enough
+    // to say none will.
+    int delay = 500;
+    if (form != nullptr && form->tooltip != nullptr)
+        delay = static_cast<int>(SendMessageW(form->tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+    delay = std::clamp(delay, 300, 1000);
     std::string text;
-    if (WaitUntil([] { return ShownTooltip() != nullptr; }, 1500))
+    if (WaitUntil([] { return ShownTooltip() != nullptr; }, 2 * delay))
         text = Utf8(TextOf(ShownTooltip()));
     HideTooltips(form);
     return text;

@@ -8,6 +8,9 @@
 #
 #   e2e-wine.sh ZELLORY_EXE
 #
+# Screenshots of the main window and the dialog go to the run's temporary
+# directory and, when E2E_ARTIFACTS names a directory, are copied there.
+#
 # Exits 0 when the run passes, 1 when it fails, 77 (skipped) when a tool is
 # missing (1 on CI, where CI=true), 2 on wrong usage.
 set -euo pipefail
@@ -29,7 +32,11 @@ source "$here/lib-wine.sh"
 }
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 
-e2e_require_tools wine wineboot wineserver Xvfb openbox xdotool wmctrl xwininfo timeout
+e2e_require_tools wine wineboot wineserver Xvfb openbox xdotool wmctrl xwininfo /usr/bin/import od timeout
+if [[ -n ${E2E_ARTIFACTS:-} ]]; then
+    mkdir -p "$E2E_ARTIFACTS"
+    E2E_ARTIFACTS=$(cd "$E2E_ARTIFACTS" && pwd)
+fi
 
 deployer_value() {
     sed -n "s/.*[^A-Za-z0-9_]$1 = \"\([^\"]*\)\";.*/\1/p" "$E2E_SOURCE/forms/DeployerValues.h" | head -n1
@@ -75,11 +82,13 @@ ids=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellory$' 2>/dev/n
 E2E_MAIN=$(head -n1 <<<"$ids")
 e2e_wait_until 10 e2e_is_active "$E2E_MAIN" || e2e_fail "the main window never became the active window"
 e2e_say "e2e-wine: the main window is up after $((($(e2e_now_ms) - started) / 1000)) s"
+e2e_shot "$E2E_MAIN" wine-main >/dev/null
 
 e2e_click_main "${platinclicks_at[@]}"
 dialog=$(e2e_wait_window PlatinClicks 10) ||
     e2e_fail "no window titled \"PlatinClicks\" within 10 s of clicking the label"
 e2e_records_exactly 0 || e2e_fail "a link was opened while the description was still showing"
+e2e_shot "$dialog" wine-platinclicks >/dev/null
 e2e_keys_to "$dialog" Return
 e2e_wait_until 10 e2e_no_window_titled PlatinClicks ||
     e2e_fail "the \"PlatinClicks\" window is still showing 10 s after Return"

@@ -25,38 +25,21 @@ wine_start_x() {
     export DISPLAY=:$display
 }
 
-# A fresh prefix: no Mono or Gecko prompts, no debug chatter, the caption
-# buttons' font in place. managed=N (no window manager to wait for) or Y.
+# A fresh prefix set up as a Windows desktop would show the program (see
+# scripts/wine-prefix.sh). managed=N (no window manager to wait for) or Y.
 wine_make_prefix() {
-    local managed=$1
+    local managed=$1 source
+    source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     export WINEPREFIX=$WINE_TMP/prefix
-    export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     WINE_STARTED=1
-    timeout 180 wineboot -i >"$WINE_TMP/wineboot.log" 2>&1 || {
-        wine_say "wine: wineboot -i failed or timed out:" >&2
+    local flags=()
+    [[ $managed == N ]] && flags+=(--unmanaged)
+    bash "$source/scripts/wine-prefix.sh" "$WINEPREFIX" "${flags[@]}" >"$WINE_TMP/wineboot.log" 2>&1 || {
+        wine_say "wine: the prefix could not be set up:" >&2
         tail -n 20 "$WINE_TMP/wineboot.log" >&2
         return 1
     }
-    # Until the server has written the registry, a later reg call can lose it.
-    timeout 60 wineserver -w || true
-    if [[ $managed == N ]]; then
-        timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-            >>"$WINE_TMP/wineboot.log" 2>&1 || {
-            wine_say "wine: could not turn off window management in the prefix" >&2
-            return 1
-        }
-    fi
-    local fonts=$WINEPREFIX/drive_c/windows/Fonts marlett
-    mkdir -p "$fonts"
-    for marlett in /usr/share/wine/fonts/marlett.ttf /usr/share/fonts/truetype/wine/marlett.ttf; do
-        if [[ -f $marlett ]]; then
-            cp "$marlett" "$fonts/"
-            break
-        fi
-    done
-    [[ -f $fonts/marlett.ttf ]] || wine_say "wine: no marlett.ttf found (fonts-wine): caption buttons will not draw" >&2
-    timeout 60 wineserver -w || true
 }
 
 wine_cleanup() {

@@ -76,9 +76,10 @@ echo "run-wine-tests: prefix ready in $((ready - start)) s, display $DISPLAY"
 # The test program's own output is the report; a copy is kept to read the
 # verdict from, since Wine's exit status alone cannot tell a test failure from
 # a crash or from a program that never ran its tests.
-rc=0
-timeout "${WINE_TESTS_TIMEOUT:-600}" wine "$exe" --gtest_color=no "$@" 2>&1 | tee "$WINE_TMP/tests.log" || true
+set +e
+timeout "${WINE_TESTS_TIMEOUT:-600}" wine "$exe" --gtest_color=no "$@" 2>&1 | tee "$WINE_TMP/tests.log"
 rc=${PIPESTATUS[0]}
+set -e
 end=$(date +%s)
 echo "run-wine-tests: the test program ran $((end - ready)) s and ended with status $rc"
 

@@ -95,4 +95,31 @@ TEST(Win32Keys, AltF4OnTheMainWindowEndsTheLoopWithZero)
     EXPECT_TRUE(Activate(*MainForm));
 }
 
+// The panel scrolls the pixels already there and paints only the strip that
+// comes in: after many single steps the screen shows what a whole fresh paint
+// at that offset shows.
+TEST(Win32Panel, StepByStepTheScreenShowsWhatAFreshPaintShows)
+{
+    HelpBox->Show();
+    ASSERT_TRUE(WaitUntil([] { return StateOf(*HelpBox).visible; }));
+    const TSecretPanel& panel = HelpBox->SecretPanel1;
+    const int cycle = panel.CycleLength();
+    AdvanceScrollClock(static_cast<std::int64_t>(((300 - panel.Offset()) % cycle + cycle) % cycle) * 100);
+    ASSERT_TRUE(WaitPainted(panel, 300));
+    for (int step = 1; step <= 25; ++step) {
+        AdvanceScrollClock(100);
+        ASSERT_TRUE(WaitPainted(panel, 300 + step)) << step;
+    }
+    const Image stepped = Grab(panel);
+    HWND own = tk::ControlWindowOf(panel);
+    ASSERT_NE(own, nullptr);
+    InvalidateRect(own, nullptr, TRUE);
+    const Image fresh = Grab(panel);
+    const Rgb bg = ColourOf(clInfoBk);
+    EXPECT_LT(CountNear(fresh, {0, 0, fresh.width, fresh.height}, bg, 0), fresh.width * fresh.height)
+        << "the text is in view at this offset";
+    EXPECT_EQ(stepped, fresh);
+    HelpBox->Close();
+}
+
 }  // namespace
