@@ -256,8 +256,14 @@ info_shown() { [[ -n $(info_window) ]]; }
 show_information() {
     wait_until 5 main_active || xdotool windowactivate --sync "$((P_WIN))" >/dev/null 2>&1 || true
     wait_until 5 main_active || fail "the main window never became active"
-    xdotool key F1
-    wait_until 20 info_shown || fail "F1 showed no window titled \"Information\""
+    # Under Wine a key pressed just after the window became active is now
+    # and then lost; F1 again does no harm, since it only shows the window.
+    local try
+    for try in 1 2 3; do
+        xdotool key F1
+        wait_until 10 info_shown && break
+    done
+    info_shown || fail "F1 showed no window titled \"Information\""
     INFO_WIN=$(info_window)
 }
 
