@@ -427,6 +427,10 @@ void ControlImpl::PanelStep()
             RECT box;
             if (GetRgnBox(uncovered.get(), &box) != NULLREGION)
                 UnionRect(&strip, &strip, &box);
+            // Unlike BeginPaint's, this DC is not clipped to what needs
+            // drawing: a line crossing the strip would be drawn again over
+            // itself, and its smoothed edges would darken.
+            IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
             PaintPanel(*this, dc, strip);
         } else {
             PaintPanel(*this, dc, client);
