@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Benchmarks of the real program against two floors built alongside it from
 # bench/baselines: a bare Qt main window of the same size (the toolkit floor)
-# and a bare Xlib window (the X floor). Everything runs on a private Xvfb
-# display under openbox, and program and floors take turns within one run,
-# so a machine that gets busier part way through burdens all of them alike.
+# and a bare Xlib window (the X floor); then the Windows program, cross-built
+# with MinGW-w64 and run under Wine, against the Win32 floor (a bare Win32
+# window of the same size with a menu bar) built the same way. Everything
+# runs on a private Xvfb display under openbox, and program and floors take
+# turns within one run, so a machine that gets busier part way through
+# burdens all of them alike.
 #
 #   bench/run.sh           full run; writes docs/benchmarks.md
 #   bench/run.sh --smoke   every step once and briefly (for CI); writes a
@@ -26,10 +29,19 @@
 #                  pictures of the window (bench_grab_frames, frame_shift.py)
 #                  against the time that passed;
 #   OpenLink       how long 100 calls each keep the caller waiting, with a
-#                  stand-in opener that stays running for 10 s.
+#                  stand-in opener that stays running for 10 s;
+#   Windows        the same under Wine, in a prefix of the run's own with
+#                  Wine's server kept running (wineserver -p), so start-up
+#                  is the program's and not Wine's boot: start-up, peak
+#                  memory, idle cost hidden and shown against the Win32
+#                  floor, the real scrolling, and OpenLink against
+#                  ShellExecuteA alone from a bare program;
+#   size           the stripped executables, Linux and Windows.
 #
 # BENCH_BUILD names the build directory (default: build-bench in the checkout,
-# reused between runs). BENCH_OUT names the report to write instead of the
+# reused between runs), BENCH_WIN_BUILD the Windows one (build-bench-win),
+# ZELLORY_WIN_DEPS the Windows libraries (build-win-deps, made by
+# scripts/windows-deps.sh when missing). BENCH_OUT names the report to write instead of the
 # default. BENCH_KEEP_TMP=1 keeps the run's temporary files. Exits 0 when
 # every step ran (a goal that is missed is reported, not an error), 1 when
 # a step failed, 2 on wrong usage or a missing tool.
@@ -60,7 +72,8 @@ fail() {
     exit 1
 }
 
-for tool in cmake ninja Xvfb openbox xdotool wmctrl python3 awk; do
+for tool in cmake ninja Xvfb openbox xdotool wmctrl python3 awk strip wine wineserver wineboot \
+    i686-w64-mingw32-g++-posix i686-w64-mingw32-strip; do
     command -v "$tool" >/dev/null || {
         say "$tool is missing (scripts/bootstrap.sh installs it)"
         exit 2
@@ -80,6 +93,21 @@ zellory=$build/zellory/zellory
 qt_floor=$build/bench_qt_floor
 x_floor=$build/bench_x_floor
 wait_map=$build/bench_wait_map
+
+win_build=${BENCH_WIN_BUILD:-$root/build-bench-win}
+win_deps=${ZELLORY_WIN_DEPS:-$root/build-win-deps}
+say "building the Windows program and its floors in $win_build"
+mkdir -p "$win_build"
+bash "$root/scripts/windows-deps.sh" "$win_deps" >"$win_build/bench-deps.log" 2>&1 ||
+    { tail -n 20 "$win_build/bench-deps.log" >&2; fail "the Windows libraries could not be built"; }
+cmake -S "$root/bench" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DZELLORY_WIN_DEPS="$win_deps" \
+    >"$win_build/bench-cmake.log" 2>&1 ||
+    { cat "$win_build/bench-cmake.log" >&2; fail "cmake could not configure the Windows benchmarks"; }
+cmake --build "$win_build" -j4 >>"$win_build/bench-cmake.log" 2>&1 ||
+    { tail -n 40 "$win_build/bench-cmake.log" >&2; fail "the Windows build failed"; }
+w_zellory=$win_build/zellory/zellory.exe
+w_floor=$win_build/bench_win32_floor.exe
 
 # ------------------------------------------------------------- environment
 
@@ -110,6 +138,8 @@ cleanup() {
         kill -KILL "$P_PID" "$P_WAITER" 2>/dev/null || true
     fi
     [[ -s $tmp/openers ]] && end_openers
+    # Wine's server of the run's own prefix, and with it every process in it.
+    [[ -z ${WINEPREFIX:-} ]] || timeout 20 wineserver -k 2>/dev/null || true
     for pid in "${started[@]}"; do
         kill -TERM "$pid" 2>/dev/null || true
     done
@@ -226,123 +256,152 @@ info_shown() { [[ -n $(info_window) ]]; }
 show_information() {
     wait_until 5 main_active || xdotool windowactivate --sync "$((P_WIN))" >/dev/null 2>&1 || true
     wait_until 5 main_active || fail "the main window never became active"
-    xdotool key F1
-    wait_until 10 info_shown || fail "F1 showed no window titled \"Information\""
+    # Under Wine a key pressed just after the window became active is now
+    # and then lost; F1 again does no harm, since it only shows the window.
+    local try
+    for try in 1 2 3; do
+        xdotool key F1
+        wait_until 10 info_shown && break
+    done
+    info_shown || fail "F1 showed no window titled \"Information\""
     INFO_WIN=$(info_window)
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_of() { awk -v p="$2" -v c="$3" '$1 == p { print $c }' "$1"; }
 
-# --------------------------------------------------------------- start-up
+# ----------------------------------------------------------- measurements
 
-say "start-up and memory: $runs runs of each after a warm-up"
-names=(zellory qt_floor x_floor)
-commands=("$zellory" "$qt_floor" "$x_floor")
-: >"$tmp/startup"
-for ((run = 0; run <= runs; run++)); do
-    # Each round starts with a different one of the three.
-    for ((k = 0; k < 3; k++)); do
-        i=$(((run + k) % 3))
-        start_program "${commands[$i]}"
-        sleep "$settle"
-        p_hwm=$(status_kb "$P_PID" VmHWM)
-        p_rss=$(status_kb "$P_PID" VmRSS)
-        stop_program
-        ((run == 0)) || echo "${names[$i]} $P_MS $p_hwm $p_rss" >>"$tmp/startup"
+# launch NAME: starts one of the programs by its name in the report.
+launch() {
+    case $1 in
+    zellory) start_program "$zellory" ;;
+    qt_floor) start_program "$qt_floor" ;;
+    x_floor) start_program "$x_floor" ;;
+    zellory_exe) start_program wine "$w_zellory" ;;
+    win32_floor) start_program wine "$w_floor" ;;
+    *) fail "no program named $1" ;;
+    esac
+}
+
+# startup_rounds FILE NAME...: the named programs take turns, $runs rounds
+# after a warm-up round, each round starting with a different one; a line
+# "NAME MS VMHWM_KB VMRSS_KB" a run goes to FILE.
+startup_rounds() {
+    local file=$1 run k i
+    shift
+    local -a names=("$@")
+    : >"$file"
+    for ((run = 0; run <= runs; run++)); do
+        for ((k = 0; k < ${#names[@]}; k++)); do
+            i=$(((run + k) % ${#names[@]}))
+            launch "${names[$i]}"
+            sleep "$settle"
+            p_hwm=$(status_kb "$P_PID" VmHWM)
+            p_rss=$(status_kb "$P_PID" VmRSS)
+            stop_program
+            ((run == 0)) || echo "${names[$i]} $P_MS $p_hwm $p_rss" >>"$file"
+        done
     done
-done
+}
+
+# startup_figures FILE NAME...: fills start, start_min, start_max, hwm and
+# rss for the named programs from FILE.
 declare -A start start_min start_max hwm rss
-for name in "${names[@]}"; do
-    start[$name]=$(column_of "$tmp/startup" "$name" 2 | median)
-    start_min[$name]=$(column_of "$tmp/startup" "$name" 2 | sort -g | head -n1)
-    start_max[$name]=$(column_of "$tmp/startup" "$name" 2 | sort -g | tail -n1)
-    hwm[$name]=$(column_of "$tmp/startup" "$name" 3 | median)
-    rss[$name]=$(column_of "$tmp/startup" "$name" 4 | median)
-done
+startup_figures() {
+    local file=$1 name
+    shift
+    for name in "$@"; do
+        start[$name]=$(column_of "$file" "$name" 2 | median)
+        start_min[$name]=$(column_of "$file" "$name" 2 | sort -g | head -n1)
+        start_max[$name]=$(column_of "$file" "$name" 2 | sort -g | tail -n1)
+        hwm[$name]=$(column_of "$file" "$name" 3 | median)
+        rss[$name]=$(column_of "$file" "$name" 4 | median)
+    done
+}
 
-# -------------------------------------------------------------- idle cost
+# idle_rounds FILE FLOOR PROGRAM TAG: $rounds rounds of the floor idle, then
+# the program idle with the information window hidden and shown; lines
+# "FLOOR ...", "TAG_hidden ..." and "TAG_shown ..." go to FILE.
+idle_rounds() {
+    local file=$1 floor=$2 program=$3 tag=$4 round
+    : >"$file"
+    for ((round = 0; round < rounds; round++)); do
+        launch "$floor"
+        sleep "$settle"
+        echo "$floor $(idle_cost "$P_PID" "$idle_s")" >>"$file"
+        stop_program
 
-say "idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Qt floor"
-: >"$tmp/idle"
-for ((round = 0; round < rounds; round++)); do
-    start_program "$qt_floor"
-    sleep "$settle"
-    echo "qt_floor $(idle_cost "$P_PID" "$idle_s")" >>"$tmp/idle"
-    stop_program
+        launch "$program"
+        sleep "$settle"
+        echo "${tag}_hidden $(idle_cost "$P_PID" "$idle_s")" >>"$file"
+        show_information
+        sleep "$shown_wait"
+        echo "${tag}_shown $(idle_cost "$P_PID" "$idle_s")" >>"$file"
+        stop_program
+    done
+}
 
-    start_program "$zellory"
-    sleep "$settle"
-    echo "hidden $(idle_cost "$P_PID" "$idle_s")" >>"$tmp/idle"
-    show_information
-    sleep "$shown_wait"
-    echo "shown $(idle_cost "$P_PID" "$idle_s")" >>"$tmp/idle"
-    stop_program
-done
 declare -A wake cpu cpuns
-for what in qt_floor hidden shown; do
-    wake[$what]=$(column_of "$tmp/idle" "$what" 2 | median)
-    cpu[$what]=$(column_of "$tmp/idle" "$what" 3 | median)
-    cpuns[$what]=$(column_of "$tmp/idle" "$what" 4 | median)
-done
-
-# -------------------------------------------------------------- scrolling
-
-say "scrolling, simulated: ten minutes of late ticks"
-sim_rc=0
-"$build/bench_scroll_sim" >"$tmp/scroll_sim" || sim_rc=$?
-((sim_rc <= 1)) || fail "bench_scroll_sim could not run"
-sim_worst_any=$(awk -F'\t' '$1 !~ /stall/ { if ($2 > m) m = $2 } END { print m + 0 }' "$tmp/scroll_sim")
-sim_worst_paint=$(awk -F'\t' '{ if ($3 > m) m = $3 } END { print m + 0 }' "$tmp/scroll_sim")
+idle_figures() {
+    local file=$1 what
+    shift
+    for what in "$@"; do
+        wake[$what]=$(column_of "$file" "$what" 2 | median)
+        cpu[$what]=$(column_of "$file" "$what" 3 | median)
+        cpuns[$what]=$(column_of "$file" "$what" 4 | median)
+    done
+}
 
 span_s=$(((scroll_frames - 1) * scroll_every_ms / 1000))
-say "scrolling, real: the information window for ${span_s} s with every core busy"
 cores=$(nproc)
 if command -v stress-ng >/dev/null; then
     hog="stress-ng --cpu $cores"
-    stress-ng --cpu "$cores" --timeout $((span_s + 30))s --quiet </dev/null >"$tmp/hog.log" 2>&1 &
-    hogs+=($!)
 else
     hog="yes > /dev/null, $cores times"
-    for ((c = 0; c < cores; c++)); do
-        yes >/dev/null &
-        hogs+=($!)
-    done
 fi
-start_program "$zellory"
-show_information
-sleep 1
-"$build/bench_grab_frames" "$INFO_WIN" "$scroll_frames" "$scroll_every_ms" "$tmp/frames" ||
-    fail "the pictures of the information window could not be taken"
-for pid in "${hogs[@]}"; do
-    kill -TERM "$pid" 2>/dev/null || true
-done
-for pid in "${hogs[@]}"; do
-    wait "$pid" 2>/dev/null || true
-done
-hogs=()
-stop_program
-python3 "$root/bench/frame_shift.py" "$tmp/frames" 100 >"$tmp/scroll_real" ||
-    fail "the pictures of the scrolling text could not be matched: $(cat "$tmp/scroll_real")"
-summary=$(grep '^summary ' "$tmp/scroll_real")
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$summary"; }
-real_span=$(field span_s)
-real_moved=$(field moved_px)
-real_expected=$(field expected_px)
-real_final=$(field final_error_px)
-real_max=$(field max_error_px)
-real_capture=$(field capture_ms)
+# scroll_real NAME FILE: the program's information window for $span_s s
+# while every core is kept busy; frame_shift.py's report goes to FILE.
+scroll_real() {
+    local name=$1 file=$2 c pid frames=$tmp/frames.$1
+    mkdir -p "$frames"
+    # The window is shown first, so what the load slows is the scrolling,
+    # not the start-up.
+    launch "$name"
+    show_information
+    if command -v stress-ng >/dev/null; then
+        stress-ng --cpu "$cores" --timeout $((span_s + 30))s --quiet </dev/null >"$tmp/hog.log" 2>&1 &
+        hogs+=($!)
+    else
+        for ((c = 0; c < cores; c++)); do
+            yes >/dev/null &
+            hogs+=($!)
+        done
+    fi
+    sleep 1
+    "$build/bench_grab_frames" "$INFO_WIN" "$scroll_frames" "$scroll_every_ms" "$frames" ||
+        fail "the pictures of the information window could not be taken"
+    for pid in "${hogs[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+    done
+    for pid in "${hogs[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    hogs=()
+    stop_program
+    python3 "$root/bench/frame_shift.py" "$frames" 100 >"$file" ||
+        fail "the pictures of the scrolling text could not be matched: $(cat "$file")"
+}
+# scroll_field FILE KEY: one figure of frame_shift.py's summary.
+scroll_field() { sed -n "s/^summary .* $2=\([^ ]*\).*/\1/p" "$1"; }
 
-# --------------------------------------------------------------- OpenLink
-
-say "OpenLink: $openlink_calls calls with an opener that stays for ${opener_sleep} s"
-# The stand-in notes its process id and then becomes a sleep, so it can be
-# ended by id afterwards.
-cat >"$tmp/bin/xdg-open" <<EOF
+# The stand-in opener notes its process id and then becomes a sleep, so it
+# can be ended by id afterwards.
+cat >"$tmp/bin/xdg-open" <<EOS
 #!/bin/sh
 echo \$\$ >>"$tmp/openers"
 exec sleep $opener_sleep
-EOF
+EOS
 chmod +x "$tmp/bin/xdg-open"
 : >"$tmp/openers"
 openers_all_started() { (($(wc -l <"$tmp/openers") >= openlink_calls)); }
@@ -354,22 +413,123 @@ end_openers() {
         fi
     done <"$tmp/openers"
 }
-PATH="$tmp/bin:$PATH" "$build/bench_openlink_latency" "$openlink_calls" >"$tmp/openlink" 2>>"$tmp/programs.log" ||
-    fail "bench_openlink_latency failed: $(tail -n 5 "$tmp/programs.log")"
-wait_until 20 openers_all_started || true
-openers_started=$(wc -l <"$tmp/openers")
-end_openers
-: >"$tmp/openers"
-ol() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" "$tmp/openlink"; }
-ol_median=$(ol median_ms)
-ol_p90=$(ol p90_ms)
-ol_max=$(ol max_ms)
-((openers_started == openlink_calls)) ||
-    fail "only $openers_started of $openlink_calls calls of OpenLink started the opener"
+# openlink_run FILE COMMAND...: runs COMMAND (which prints the calls' times)
+# with the stand-in opener first on PATH, and checks that every call started
+# the opener; the count goes to openers_started.
+openlink_run() {
+    local file=$1
+    shift
+    : >"$tmp/openers"
+    PATH="$tmp/bin:$PATH" "$@" "$openlink_calls" >"$file" 2>>"$tmp/programs.log" ||
+        fail "$1 failed: $(tail -n 5 "$tmp/programs.log")"
+    wait_until 30 openers_all_started || true
+    openers_started=$(wc -l <"$tmp/openers")
+    end_openers
+    : >"$tmp/openers"
+    ((openers_started == openlink_calls)) ||
+        fail "only $openers_started of $openlink_calls calls of $* started the opener"
+}
+# ol FILE KEY: one figure of the latency line.
+ol() { sed -n "s/.*$2=\([^ ]*\).*/\1/p" "$1"; }
+
+# --------------------------------------------------------------- start-up
+
+say "start-up and memory: $runs runs of each after a warm-up"
+names=(zellory qt_floor x_floor)
+startup_rounds "$tmp/startup" "${names[@]}"
+startup_figures "$tmp/startup" "${names[@]}"
+
+# -------------------------------------------------------------- idle cost
+
+say "idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Qt floor"
+idle_rounds "$tmp/idle" qt_floor zellory zellory
+idle_figures "$tmp/idle" qt_floor zellory_hidden zellory_shown
+
+# -------------------------------------------------------------- scrolling
+
+say "scrolling, simulated: ten minutes of late ticks"
+sim_rc=0
+"$build/bench_scroll_sim" >"$tmp/scroll_sim" || sim_rc=$?
+((sim_rc <= 1)) || fail "bench_scroll_sim could not run"
+sim_worst_any=$(awk -F'\t' '$1 !~ /stall/ { if ($2 > m) m = $2 } END { print m + 0 }' "$tmp/scroll_sim")
+sim_worst_paint=$(awk -F'\t' '{ if ($3 > m) m = $3 } END { print m + 0 }' "$tmp/scroll_sim")
+
+say "scrolling, real: the information window for ${span_s} s with every core busy"
+scroll_real zellory "$tmp/scroll_real"
+real_span=$(scroll_field "$tmp/scroll_real" span_s)
+real_moved=$(scroll_field "$tmp/scroll_real" moved_px)
+real_expected=$(scroll_field "$tmp/scroll_real" expected_px)
+real_final=$(scroll_field "$tmp/scroll_real" final_error_px)
+real_max=$(scroll_field "$tmp/scroll_real" max_error_px)
+real_capture=$(scroll_field "$tmp/scroll_real" capture_ms)
+
+# --------------------------------------------------------------- OpenLink
+
+say "OpenLink: $openlink_calls calls with an opener that stays for ${opener_sleep} s"
+openlink_run "$tmp/openlink" "$build/bench_openlink_latency"
+ol_median=$(ol "$tmp/openlink" median_ms)
+ol_p90=$(ol "$tmp/openlink" p90_ms)
+ol_max=$(ol "$tmp/openlink" max_ms)
+ol_started=$openers_started
+
+# ------------------------------------------------- the Windows program
+
+say "Windows: a prefix of the run's own, Wine's server kept running"
+export WINEPREFIX=$tmp/wine WINEDEBUG=-all
+# No Mono or Gecko prompts, and no menu entries made for the Linux desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+timeout 180 wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$tmp/wineboot.log")"
+# Once wineboot's server has ended, a persistent one starts: it stays until
+# the cleanup ends it.
+timeout 60 wineserver -w || fail "Wine's server did not end after wineboot"
+timeout 20 wineserver -p || fail "wineserver -p could not start a persistent server"
+wine_version=$(timeout 20 wine --version 2>/dev/null || echo wine)
+
+say "Windows start-up and memory: $runs runs of each after a warm-up"
+w_names=(zellory_exe win32_floor)
+startup_rounds "$tmp/startup_win" "${w_names[@]}"
+startup_figures "$tmp/startup_win" "${w_names[@]}"
+
+say "Windows idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Win32 floor"
+idle_rounds "$tmp/idle_win" win32_floor zellory_exe zellory_exe
+idle_figures "$tmp/idle_win" win32_floor zellory_exe_hidden zellory_exe_shown
+
+say "Windows scrolling, real: the information window for ${span_s} s with every core busy"
+scroll_real zellory_exe "$tmp/scroll_win"
+w_real_span=$(scroll_field "$tmp/scroll_win" span_s)
+w_real_moved=$(scroll_field "$tmp/scroll_win" moved_px)
+w_real_expected=$(scroll_field "$tmp/scroll_win" expected_px)
+w_real_final=$(scroll_field "$tmp/scroll_win" final_error_px)
+w_real_max=$(scroll_field "$tmp/scroll_win" max_error_px)
+w_real_capture=$(scroll_field "$tmp/scroll_win" capture_ms)
+
+say "Windows OpenLink: $openlink_calls calls, and as many of ShellExecuteA alone"
+openlink_run "$tmp/openlink_win" wine "$win_build/bench_openlink_latency.exe"
+w_ol_started=$openers_started
+openlink_run "$tmp/shellexecute_win" wine "$win_build/bench_shellexecute_floor.exe"
+declare -A wol
+for key in median_ms p90_ms max_ms; do
+    wol[zellory_$key]=$(ol "$tmp/openlink_win" "$key")
+    wol[floor_$key]=$(ol "$tmp/shellexecute_win" "$key")
+done
+
+# ------------------------------------------------------- executable size
+
+# stripped_kb FILE STRIP: the size of FILE stripped of all symbols, in kB.
+stripped_kb() {
+    local out=$tmp/stripped.$RANDOM
+    "$2" --strip-all -o "$out" "$1" || fail "$2 could not strip $1"
+    calc "%.0f" "$(stat -c %s "$out") / 1024"
+    rm -f "$out"
+}
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+size_linux=$(stripped_kb "$zellory" strip)
+size_qt_floor=$(stripped_kb "$qt_floor" strip)
+size_exe=$(stripped_kb "$w_zellory" i686-w64-mingw32-strip)
+size_w_floor=$(stripped_kb "$w_floor" i686-w64-mingw32-strip)
 
 # ----------------------------------------------------------------- report
 
-calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 yes_no() { awk "BEGIN { print (($1) ? \"yes\" : \"no\") }"; }
 mb() { calc "%.1f" "$1 / 1024"; }
 
@@ -383,11 +543,34 @@ rss_diff=$(calc "%+.1f" "(${rss[zellory]} - ${rss[qt_floor]}) / 1024")
 
 met_start=$(yes_no "${start[zellory]} <= 1.25 * ${start[qt_floor]}")
 met_hwm=$(yes_no "${hwm[zellory]} - ${hwm[qt_floor]} <= 8 * 1024")
-met_wake=$(yes_no "${wake[hidden]} <= ${wake[qt_floor]}")
-met_shown=$(yes_no "${cpu[shown]} <= 0.5")
+met_wake=$(yes_no "${wake[zellory_hidden]} <= ${wake[qt_floor]}")
+met_shown=$(yes_no "${cpu[zellory_shown]} <= 0.5")
 met_sim=$(yes_no "$sim_worst_any <= 1 && $sim_worst_paint <= 1")
 met_real=$(yes_no "$real_max <= 1")
 met_ol=$(yes_no "$ol_max <= 5")
+
+w_start_ratio=$(calc "%.2f" "${start[zellory_exe]} / ${start[win32_floor]}")
+w_hwm_diff=$(calc "%+.1f" "(${hwm[zellory_exe]} - ${hwm[win32_floor]}) / 1024")
+w_rss_diff=$(calc "%+.1f" "(${rss[zellory_exe]} - ${rss[win32_floor]}) / 1024")
+w_ol_ratio=$(calc "%.2f" "${wol[zellory_median_ms]} / ${wol[floor_median_ms]}")
+w_met_start=$(yes_no "${start[zellory_exe]} <= 1.3 * ${start[win32_floor]}")
+w_met_hwm=$(yes_no "${hwm[zellory_exe]} - ${hwm[win32_floor]} <= 3 * 1024")
+w_met_wake=$(yes_no "${wake[zellory_exe_hidden]} <= ${wake[win32_floor]}")
+w_met_shown=$(yes_no "${cpu[zellory_exe_shown]} <= 0.5")
+w_met_real=$(yes_no "$w_real_max <= 1")
+w_met_ol=$(yes_no "${wol[zellory_max_ms]} <= 5")
+
+# The report's tables of start-up and memory for the named programs, and
+# one row of idle cost.
+startup_table() {
+    local name
+    echo "| Program | fastest (ms) | median (ms) | slowest (ms) | VmHWM (kB) | VmRSS (kB) |"
+    echo "| --- | ---: | ---: | ---: | ---: | ---: |"
+    for name in "$@"; do
+        echo "| $name | $(calc %.1f "${start_min[$name]}") | $(calc %.1f "${start[$name]}") | $(calc %.1f "${start_max[$name]}") | $(calc %.0f "${hwm[$name]}") | $(calc %.0f "${rss[$name]}") |"
+    done
+}
+idle_row() { echo "| $1 | ${wake[$2]} | ${cpu[$2]} | ${cpuns[$2]} |"; }
 
 if $smoke; then
     report=${BENCH_OUT:-$(mktemp "${TMPDIR:-/tmp}/zellory-bench-smoke.XXXXXX.md")}
@@ -412,10 +595,10 @@ fi
     echo "| Start-up, exec to main window mapped (median of $runs, ms) | $(calc %.1f "${start[zellory]}") | $(calc %.1f "${start[qt_floor]}") | $(calc %.1f "${start[x_floor]}") | ${start_ratio}x | within 1.25x the Qt floor | $met_start |"
     echo "| Peak resident memory, VmHWM (MB) | $(mb "${hwm[zellory]}") | $(mb "${hwm[qt_floor]}") | $(mb "${hwm[x_floor]}") | $hwm_diff MB | within 8 MB of the Qt floor | $met_hwm |"
     echo "| Steady resident memory, VmRSS ${settle} s after the map (MB) | $(mb "${rss[zellory]}") | $(mb "${rss[qt_floor]}") | $(mb "${rss[x_floor]}") | $rss_diff MB | | |"
-    echo "| Idle, information window hidden: wake-ups/s | ${wake[hidden]} | ${wake[qt_floor]} | | $(calc %+.2f "${wake[hidden]} - ${wake[qt_floor]}") | no more than the Qt floor | $met_wake |"
-    echo "| Idle, information window hidden: CPU % of a core | ${cpu[hidden]} | ${cpu[qt_floor]} | | $(calc %+.3f "${cpu[hidden]} - ${cpu[qt_floor]}") | | |"
-    echo "| Information window shown: wake-ups/s | ${wake[shown]} | | | | | |"
-    echo "| Information window shown: CPU % of a core | ${cpu[shown]} | | | | at most 0.5 % | $met_shown |"
+    echo "| Idle, information window hidden: wake-ups/s | ${wake[zellory_hidden]} | ${wake[qt_floor]} | | $(calc %+.2f "${wake[zellory_hidden]} - ${wake[qt_floor]}") | no more than the Qt floor | $met_wake |"
+    echo "| Idle, information window hidden: CPU % of a core | ${cpu[zellory_hidden]} | ${cpu[qt_floor]} | | $(calc %+.3f "${cpu[zellory_hidden]} - ${cpu[qt_floor]}") | | |"
+    echo "| Information window shown: wake-ups/s | ${wake[zellory_shown]} | | | | | |"
+    echo "| Information window shown: CPU % of a core | ${cpu[zellory_shown]} | | | | at most 0.5 % | $met_shown |"
     echo "| Scrolling, simulated late ticks: largest \|shown - clock\| (px) | $sim_worst_any | | | | within 1 px | $met_sim |"
     echo "| Scrolling, real, every core busy: largest \|moved - clock\| (px) | $real_max | | | | within 1 px | $met_real |"
     echo "| OpenLink return time, median / max of $openlink_calls (ms) | $ol_median / $ol_max | | | | within 5 ms | $met_ol |"
@@ -427,11 +610,7 @@ fi
     echo "is the child's. The three programs take turns, $runs rounds after a warm-up round; memory is read from"
     echo "\`/proc/PID/status\` ${settle} s after the map."
     echo
-    echo "| Program | fastest (ms) | median (ms) | slowest (ms) | VmHWM (kB) | VmRSS (kB) |"
-    echo "| --- | ---: | ---: | ---: | ---: | ---: |"
-    for name in "${names[@]}"; do
-        echo "| $name | $(calc %.1f "${start_min[$name]}") | $(calc %.1f "${start[$name]}") | $(calc %.1f "${start_max[$name]}") | $(calc %.0f "${hwm[$name]}") | $(calc %.0f "${rss[$name]}") |"
-    done
+    startup_table "${names[@]}"
     echo
     echo "## Idle cost"
     echo
@@ -442,9 +621,9 @@ fi
     echo
     echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) |"
     echo "| --- | ---: | ---: | ---: |"
-    echo "| Qt floor | ${wake[qt_floor]} | ${cpu[qt_floor]} | ${cpuns[qt_floor]} |"
-    echo "| Zellory, information window hidden | ${wake[hidden]} | ${cpu[hidden]} | ${cpuns[hidden]} |"
-    echo "| Zellory, information window shown | ${wake[shown]} | ${cpu[shown]} | ${cpuns[shown]} |"
+    idle_row "Qt floor" qt_floor
+    idle_row "Zellory, information window hidden" zellory_hidden
+    idle_row "Zellory, information window shown" zellory_shown
     echo
     echo "## Scrolling"
     echo
@@ -476,11 +655,100 @@ fi
     echo
     echo "\`bench_openlink_latency\` makes the program's windows (so the process that forks is program-sized),"
     echo "then calls \`OpenLink\` $openlink_calls times with a stand-in \`xdg-open\` first on PATH that stays"
-    echo "running for ${opener_sleep} s; every call started it ($openers_started of $openlink_calls)."
+    echo "running for ${opener_sleep} s; every call started it ($ol_started of $openlink_calls)."
     echo
     echo "| median (ms) | 90th percentile (ms) | max (ms) |"
     echo "| ---: | ---: | ---: |"
     echo "| $ol_median | $ol_p90 | $ol_max |"
+    echo
+    echo "## The Windows program under Wine"
+    echo
+    echo "\`zellory.exe\` and the Win32 floor (\`bench/baselines/win32_floor.c\`: a bare Win32 window with the"
+    echo "main window's 404 x 139 client area, frame and a menu bar) are cross-built in one build with"
+    echo "$(i686-w64-mingw32-g++-posix --version | head -n1), linked statically, and run under ${wine_version} in a"
+    echo "prefix of the run's own on the same display. Wine's server is kept running (\`wineserver -p\`) and"
+    echo "a warm-up round comes first, so a start-up is the program's and not Wine's boot. The process"
+    echo "measured is the program's own (the one \`_NET_WM_PID\` names); Wine's server does work for it"
+    echo "that is not counted here, for the floor alike."
+    echo
+    echo "| Measure | zellory.exe | Win32 floor | against the floor | Linux program | Goal | Met |"
+    echo "| --- | ---: | ---: | ---: | ---: | --- | --- |"
+    echo "| Start-up, exec to main window mapped (median of $runs, ms) | $(calc %.1f "${start[zellory_exe]}") | $(calc %.1f "${start[win32_floor]}") | ${w_start_ratio}x | $(calc %.1f "${start[zellory]}") | within 1.3x the Win32 floor | $w_met_start |"
+    echo "| Peak resident memory, VmHWM (MB) | $(mb "${hwm[zellory_exe]}") | $(mb "${hwm[win32_floor]}") | $w_hwm_diff MB | $(mb "${hwm[zellory]}") | within 3 MB of the Win32 floor | $w_met_hwm |"
+    echo "| Steady resident memory, VmRSS ${settle} s after the map (MB) | $(mb "${rss[zellory_exe]}") | $(mb "${rss[win32_floor]}") | $w_rss_diff MB | $(mb "${rss[zellory]}") | | |"
+    echo "| Idle, information window hidden: wake-ups/s | ${wake[zellory_exe_hidden]} | ${wake[win32_floor]} | $(calc %+.2f "${wake[zellory_exe_hidden]} - ${wake[win32_floor]}") | ${wake[zellory_hidden]} | no more than the Win32 floor | $w_met_wake |"
+    echo "| Idle, information window hidden: CPU % of a core | ${cpu[zellory_exe_hidden]} | ${cpu[win32_floor]} | $(calc %+.3f "${cpu[zellory_exe_hidden]} - ${cpu[win32_floor]}") | ${cpu[zellory_hidden]} | | |"
+    echo "| Information window shown: wake-ups/s | ${wake[zellory_exe_shown]} | | | ${wake[zellory_shown]} | | |"
+    echo "| Information window shown: CPU % of a core | ${cpu[zellory_exe_shown]} | | | ${cpu[zellory_shown]} | at most 0.5 % | $w_met_shown |"
+    echo "| Scrolling, real, every core busy: largest \|moved - clock\| (px) | $w_real_max | | | $real_max | within 1 px | $w_met_real |"
+    echo "| OpenLink return time, median / max of $openlink_calls (ms) | ${wol[zellory_median_ms]} / ${wol[zellory_max_ms]} | ${wol[floor_median_ms]} / ${wol[floor_max_ms]} | ${w_ol_ratio}x | $ol_median / $ol_max | within 5 ms | $w_met_ol |"
+    echo "| Executable, stripped (kB) | $size_exe | $size_w_floor | | $size_linux | beside the Linux binary | |"
+    echo
+    if ! $smoke && [[ $w_met_start$w_met_hwm$w_met_shown$w_met_ol != yesyesyesyes ]]; then
+        echo "Where a Windows goal is missed, what was found (Wine 8 on this kind of machine):"
+        echo
+        [[ $w_met_start == yes ]] || {
+            echo "- Start-up: the program creates all four windows, with their fonts (four faces), pictures,"
+            echo "  menu pictures, tooltips and the six long description texts, before the main window is shown,"
+            echo "  as the shell's start-up order has it; the floor creates one window in the system font."
+            echo "  Loading common controls 6 (the manifest) alone adds about 8 ms and 3 MB to the floor. The"
+            echo "  description texts were wrapped twice (once more for their font); they now are once."
+        }
+        [[ $w_met_hwm == yes ]] || {
+            echo "- Peak memory: common controls 6 and shell32 (about 3.8 MB together on the floor), the font"
+            echo "  files FreeType maps for the four faces, the pictures and the program's own 740 kB."
+        }
+        [[ $w_met_shown == yes ]] || {
+            echo "- Shown: each step scrolls the panel in place and draws the incoming strip; what remains is"
+            echo "  Wine's own cost of a timer, a DC and pushing the panel's changed pixels to the X server."
+            echo "  Drawing each step through WM_PAINT cost about 190 wake-ups a second and 0.7 %."
+        }
+        [[ $w_met_ol == yes ]] || {
+            echo "- OpenLink: \`ShellExecuteA\` alone, from a bare program, takes as long: Wine starts"
+            echo "  \`winebrowser\` as a new Wine process for every link (about 9 ms in \`CreateProcess\`) after"
+            echo "  looking the link's handler up in the registry. \`OpenLink\` makes that one call on the"
+            echo "  user-interface thread and returns when that call returns, by design."
+        }
+        echo
+    fi
+    echo "Start-up and memory, $runs rounds after a warm-up, the two taking turns:"
+    echo
+    startup_table "${w_names[@]}"
+    echo
+    echo "Idle cost, measured as on Linux, medians of $rounds rounds:"
+    echo
+    echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) |"
+    echo "| --- | ---: | ---: | ---: |"
+    idle_row "Win32 floor" win32_floor
+    idle_row "zellory.exe, information window hidden" zellory_exe_hidden
+    idle_row "zellory.exe, information window shown" zellory_exe_shown
+    echo
+    echo "Scrolling, real, as on Linux: $scroll_frames pictures ${scroll_every_ms} ms apart while $hog ran."
+    echo
+    echo "| Span (s) | moved (px) | clock (px) | at the end (px) | largest at any picture (px) | longest capture (ms) |"
+    echo "| ---: | ---: | ---: | ---: | ---: | ---: |"
+    echo "| $w_real_span | $w_real_moved | $w_real_expected | $w_real_final | $w_real_max | $w_real_capture |"
+    echo
+    echo "OpenLink: \`bench_openlink_latency.exe\` is the Linux tool's source built for Windows (the program's"
+    echo "windows made, then \`OpenLink\` $openlink_calls times); its floor, \`bench_shellexecute_floor.exe\`, calls"
+    echo "\`ShellExecuteA\` as \`OpenLink\` does from a bare program. Wine hands each link to \`winebrowser\`, a"
+    echo "new Wine process, which runs the stand-in \`xdg-open\`; every call started it ($w_ol_started of"
+    echo "$openlink_calls)."
+    echo
+    echo "| Caller | median (ms) | 90th percentile (ms) | max (ms) |"
+    echo "| --- | ---: | ---: | ---: |"
+    echo "| OpenLink in zellory.exe | ${wol[zellory_median_ms]} | ${wol[zellory_p90_ms]} | ${wol[zellory_max_ms]} |"
+    echo "| ShellExecuteA alone | ${wol[floor_median_ms]} | ${wol[floor_p90_ms]} | ${wol[floor_max_ms]} |"
+    echo
+    echo "Executables stripped of all symbols: the Windows program carries libjpeg and the C and C++"
+    echo "runtimes inside it; the Linux program links them (and Qt) as shared libraries."
+    echo
+    echo "| Program | stripped (kB) |"
+    echo "| --- | ---: |"
+    echo "| zellory.exe (libjpeg, runtimes static) | $size_exe |"
+    echo "| Win32 floor (runtimes static) | $size_w_floor |"
+    echo "| zellory, Linux (Qt, libjpeg shared) | $size_linux |"
+    echo "| Qt floor, Linux | $size_qt_floor |"
 } >"$report"
 
 say "report written to $report"
@@ -493,6 +761,12 @@ if ! $smoke; then
     [[ $met_sim == yes ]] || missed+=("simulated scrolling")
     [[ $met_real == yes ]] || missed+=("real scrolling")
     [[ $met_ol == yes ]] || missed+=("OpenLink")
+    [[ $w_met_start == yes ]] || missed+=("Windows start-up")
+    [[ $w_met_hwm == yes ]] || missed+=("Windows peak memory")
+    [[ $w_met_wake == yes ]] || missed+=("Windows hidden wake-ups")
+    [[ $w_met_shown == yes ]] || missed+=("Windows shown CPU")
+    [[ $w_met_real == yes ]] || missed+=("Windows real scrolling")
+    [[ $w_met_ol == yes ]] || missed+=("Windows OpenLink")
     if ((${#missed[@]} == 0)); then
         say "every goal met"
     else

@@ -3,7 +3,7 @@
 # Cross-built with cmake/mingw-i686.cmake (scripts/build-windows.sh).
 enable_language(RC)
 
-set(ZELLORY_WIN_DEPS "${CMAKE_SOURCE_DIR}/build-win-deps" CACHE PATH
+set(ZELLORY_WIN_DEPS "${PROJECT_SOURCE_DIR}/build-win-deps" CACHE PATH
     "Where scripts/windows-deps.sh installed libjpeg-turbo and GoogleTest for the target")
 list(APPEND CMAKE_PREFIX_PATH "${ZELLORY_WIN_DEPS}")
 find_package(JPEG REQUIRED)
@@ -20,7 +20,7 @@ add_library(zellory_toolkit STATIC
   toolkit/win32/Menus.cpp
   toolkit/win32/Shell.cpp
   toolkit/win32/Support.cpp)
-target_include_directories(zellory_toolkit PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(zellory_toolkit PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zellory_toolkit PUBLIC comctl32 shell32 gdi32 user32 PRIVATE JPEG::JPEG)
 
 add_library(zellory_core STATIC ${ZELLORY_CORE_SOURCES})
@@ -32,15 +32,18 @@ configure_file(resources/zellory.manifest.in zellory.manifest @ONLY)
 
 add_executable(zellory WIN32 app/main.cpp resources/zellory.rc)
 set_source_files_properties(resources/zellory.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/version.h;${CMAKE_CURRENT_BINARY_DIR}/zellory.manifest;${CMAKE_SOURCE_DIR}/resources/version.rc;${CMAKE_SOURCE_DIR}/resources/coin.ico;${CMAKE_SOURCE_DIR}/resources/about.jpg;${CMAKE_SOURCE_DIR}/resources/imagelist.bmp;${CMAKE_SOURCE_DIR}/resources/imagelist_mask.bmp;${CMAKE_SOURCE_DIR}/resources/handshake.bmp;${CMAKE_SOURCE_DIR}/resources/okglyph.bmp")
-target_include_directories(zellory PRIVATE ${CMAKE_SOURCE_DIR}/resources ${CMAKE_CURRENT_BINARY_DIR})
+  OBJECT_DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/version.h;${CMAKE_CURRENT_BINARY_DIR}/zellory.manifest;${PROJECT_SOURCE_DIR}/resources/version.rc;${PROJECT_SOURCE_DIR}/resources/coin.ico;${PROJECT_SOURCE_DIR}/resources/about.jpg;${PROJECT_SOURCE_DIR}/resources/imagelist.bmp;${PROJECT_SOURCE_DIR}/resources/imagelist_mask.bmp;${PROJECT_SOURCE_DIR}/resources/handshake.bmp;${PROJECT_SOURCE_DIR}/resources/okglyph.bmp")
+target_include_directories(zellory PRIVATE ${PROJECT_SOURCE_DIR}/resources ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(zellory PRIVATE zellory_core)
 # No runtime DLLs: the C and C++ runtimes and winpthreads go into the .exe.
 target_link_options(zellory PRIVATE -mwindows -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 install(TARGETS zellory RUNTIME DESTINATION .)
 
 # The Windows tests live in tests/windows when they are there.
-if(ZELLORY_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/windows/CMakeLists.txt)
+if(ZELLORY_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/windows/CMakeLists.txt)
   enable_testing()
   add_subdirectory(tests/windows)
 endif()
+
+# The stripped .exe that ships, the installer and the portable zip.
+include(${PROJECT_SOURCE_DIR}/packaging/windows/Installer.cmake)

@@ -30,6 +30,8 @@ windows_packages=(
   python3-pefile icoutils
 )
 packages+=("${windows_packages[@]}")
+# The Windows installer (makensis) and the portable zip.
+packages+=(nsis zip)
 
 missing=()
 for p in "${packages[@]}"; do

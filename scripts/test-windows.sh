@@ -3,7 +3,8 @@
 # scripts/build-windows.sh) and checks them: the built zellory.exe read back
 # (PE32 GUI, only system DLLs, version record, manifest, icon and pictures),
 # the behaviour tables in-process under Wine, then the program end to end
-# under Wine with openbox. Fails when a check fails.
+# under Wine with openbox, and the installer and the portable zip. Fails when
+# a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,3 +31,8 @@ echo "test-windows: the icon reads back through icoutils: 32x32 and 16x16, 16 co
 
 bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe
 bash tests/windows/e2e-wine.sh build-win/zellory.exe
+
+# The installer and the portable zip: a silent install and uninstall in a
+# fresh prefix.
+bash tests/windows/installer-test.sh "build-win/zellory-$version-setup.exe" "build-win/zellory-$version-win32.zip" \
+    build-win/dist/zellory.exe

@@ -33,6 +33,7 @@ require_tools run-wine-tests wine wineboot wineserver Xvfb timeout
 
 WINE_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zellory-wine-tests.XXXXXX")
 finish() {
+    [[ -f $WINE_TMP/opener/started ]] && end_hanging_openers
     wine_cleanup
     if [[ -n ${WINE_KEEP_TMP:-} ]]; then
         echo "run-wine-tests: files kept in $WINE_TMP" >&2
@@ -43,6 +44,28 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# The fault cases' stand-in for an opener that never ends: it notes each
+# start and sleeps, away from the test program's output (which the report's
+# pipe would otherwise wait on). Ended by the ids it noted, once the test
+# program is done.
+mkdir -p "$WINE_TMP/opener"
+cat >"$WINE_TMP/opener/hanging-opener" <<EOF
+#!/bin/sh
+echo \$\$ >>"$WINE_TMP/opener/started"
+exec sleep 300 </dev/null >/dev/null 2>&1
+EOF
+chmod +x "$WINE_TMP/opener/hanging-opener"
+: >"$WINE_TMP/opener/started"
+export ZELLORY_TEST_HANGING_OPENER=$WINE_TMP/opener/hanging-opener ZELLORY_TEST_OPENER_LOG=$WINE_TMP/opener/started
+end_hanging_openers() {
+    local pid
+    while read -r pid; do
+        if [[ $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) == "sleep 300 " ]]; then
+            kill -TERM "$pid" 2>/dev/null || true
+        fi
+    done <"$WINE_TMP/opener/started"
+}
 
 start=$(date +%s)
 wine_start_x

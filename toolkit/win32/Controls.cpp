@@ -401,24 +401,44 @@ void ControlImpl::PanelShown(bool shown)
 
 void ControlImpl::PanelStep()
 {
-    KillTimer(hwnd, kPanelTimer);
     HWND root = GetAncestor(hwnd, GA_ROOT);
-    if (!IsWindowVisible(hwnd) || IsIconic(root))
+    if (!IsWindowVisible(hwnd) || IsIconic(root)) {
+        KillTimer(hwnd, kPanelTimer);
         return;
+    }
     const int next = Offset();
     const int moved = next - shownOffset;
     shownOffset = next;
-    const int height = rect.bottom - rect.top;
-    if (moved > 0 && moved < height) {
-        // Only the strip that comes in at the bottom is painted anew.
-        ScrollWindowEx(hwnd, 0, -moved, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-        UpdateWindow(hwnd);
-    } else if (moved != 0) {
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UpdateWindow(hwnd);
+    if (moved != 0) {
+        // The step is drawn here and now rather than invalidated for a
+        // WM_PAINT: under Wine each invalidation, UpdateWindow and
+        // BeginPaint is another call into Wine's server, and a tick that
+        // made them all woke the process some twenty times.
+        HDC dc = GetDC(hwnd);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const int height = client.bottom - client.top;
+        if (moved > 0 && moved < height) {
+            // The text moves up in place; the strip that comes in at the
+            // bottom, and whatever the move could not copy, is drawn anew.
+            GdiObject<HRGN> uncovered(CreateRectRgn(0, 0, 0, 0));
+            ScrollDC(dc, 0, -moved, &client, &client, uncovered.get(), nullptr);
+            RECT strip{client.left, client.bottom - moved, client.right, client.bottom};
+            RECT box;
+            if (GetRgnBox(uncovered.get(), &box) != NULLREGION)
+                UnionRect(&strip, &strip, &box);
+            // Unlike BeginPaint's, this DC is not clipped to what needs
+            // drawing: a line crossing the strip would be drawn again over
+            // itself, and its smoothed edges would darken.
+            IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
+            PaintPanel(*this, dc, strip);
+        } else {
+            PaintPanel(*this, dc, client);
+        }
+        ReleaseDC(hwnd, dc);
     }
     // Wake just after the next step is due, not on a fixed beat, so late
-    // ticks cannot accumulate.
+    // ticks cannot accumulate. The same id replaces the timer that fired.
     SetTimer(hwnd, kPanelTimer, static_cast<UINT>(MsToNextStep(ScrollClockNow() - startMs, intervalMs) + 1), nullptr);
 }
 
@@ -534,8 +554,12 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
     if (readOnly)
         style |= ES_READONLY;
-    if (tk::MakeChild(c, L"EDIT", tk::Wide(tk::Paragraphs(lines, "\r\n")), style) != nullptr)
+    // The text goes in once the box has its font: an edit control wraps its
+    // whole text again for every new font, and these texts are long.
+    if (tk::MakeChild(c, L"EDIT", std::wstring(), style) != nullptr) {
+        SetWindowTextW(c.hwnd, tk::Wide(tk::Paragraphs(lines, "\r\n")).c_str());
         SetWindowSubclass(c.hwnd, tk::MemoProc, 1, 0);
+    }
 }
 
 std::string TMemo::Text() const
