@@ -83,9 +83,10 @@ TEST_F(About, LayoutPictureAndShadowsAsDesigned)
         const std::vector<int> address = inkColumns(QColor(0, 0, 255), 60);
         EXPECT_FALSE(label.empty());
         EXPECT_FALSE(address.empty());
-        if (!label.empty() && !address.empty())
+        if (!label.empty() && !address.empty()) {
             EXPECT_LT(label.back(), address.front())
                 << "\"E-mail:\" runs into the address; its box: " << AboutBox->RxLabel3.BoundsRect().width;
+        }
         AboutBox->Close();
     });
     AboutBox->ShowModal();

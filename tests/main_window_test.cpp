@@ -185,8 +185,9 @@ TEST_F(MainWindow, LabelsAndIconsAsDesigned)
             EXPECT_FALSE(taken.intersects(QRect(icon->Left(), icon->Top(), 32, 32))) << icon->Name();
         for (const Expect& other : labels) {
             const TBounds o = (MainForm->*other.label).BoundsRect();
-            if (other.label != e.label)
+            if (other.label != e.label) {
                 EXPECT_FALSE(taken.intersects(QRect(o.left, o.top, o.width, o.height))) << other.caption;
+            }
         }
     }
 

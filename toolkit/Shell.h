@@ -32,6 +32,14 @@ struct ShellRequest {
     std::string parameters;
     std::string directory;
     int showCommand = 0;
+
+    // The request as the shell call's arguments give it; a null text is empty.
+    static ShellRequest Of(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
+                           const char* directory, int showCommand)
+    {
+        auto text = [](const char* s) { return std::string(s != nullptr ? s : ""); };
+        return {owner, text(operation), text(file), text(parameters), text(directory), showCommand};
+    }
 };
 
 // Routes requests to handler instead of the desktop (for tests); an empty

@@ -130,16 +130,8 @@ ShellHandler SetShellHandler(ShellHandler handler)
 std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
                             const char* directory, int showCommand)
 {
-    if (Handler()) {
-        ShellRequest request;
-        request.owner = owner;
-        request.operation = operation != nullptr ? operation : "";
-        request.file = file != nullptr ? file : "";
-        request.parameters = parameters != nullptr ? parameters : "";
-        request.directory = directory != nullptr ? directory : "";
-        request.showCommand = showCommand;
-        return Handler()(request);
-    }
+    if (Handler())
+        return Handler()(ShellRequest::Of(owner, operation, file, parameters, directory, showCommand));
     // Only opening is supported, and only of a link: the opener takes no
     // parameters or directory.
     if (operation == nullptr || std::strcmp(operation, "open") != 0 || file == nullptr || *file == '\0')

@@ -37,14 +37,8 @@ HINSTANCE WINAPI HandledShellExecute(HWND owner, LPCSTR operation, LPCSTR file, 
         ShellExecuteFn real = RealShellExecute();
         return real != nullptr ? real(owner, operation, file, parameters, directory, showCommand) : nullptr;
     }
-    ShellRequest request;
-    request.owner = owner;
-    request.operation = operation != nullptr ? operation : "";
-    request.file = file != nullptr ? file : "";
-    request.parameters = parameters != nullptr ? parameters : "";
-    request.directory = directory != nullptr ? directory : "";
-    request.showCommand = showCommand;
-    return reinterpret_cast<HINSTANCE>(Handler()(request));
+    return reinterpret_cast<HINSTANCE>(
+        Handler()(ShellRequest::Of(owner, operation, file, parameters, directory, showCommand)));
 }
 
 // Points the program's import of shell32's ShellExecuteA at target. The
