@@ -184,7 +184,14 @@ LRESULT HandleFormMessage(FormImpl& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
                 f.FocusFirst();
             }
             return 0;
+        case WM_WINDOWPOSCHANGING:
+            // Shown by SetWindowPos, which sends no WM_SHOWWINDOW.
+            if ((reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) != 0)
+                f.PutPendingTexts();
+            break;
         case WM_SHOWWINDOW:
+            if (wp != FALSE)
+                f.PutPendingTexts();
             for (ControlImpl* c : f.controls)
                 if (c->kind == ControlKind::Panel)
                     c->PanelShown(wp != FALSE);

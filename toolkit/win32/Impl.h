@@ -168,6 +168,11 @@ struct ControlImpl {
     // Memos.
     bool readOnly = true;
     std::string text;
+    // The box's window text until its form is first shown: an edit control
+    // wraps its whole text when given it, and these texts are long, so a
+    // box nobody has seen yet is spared the work.
+    std::wstring pendingText;
+    void PutPendingText();
     // Bevels.
     TBevelStyle bevelStyle = TBevelStyle::bsLowered;
     // Shadowed labels.
@@ -270,6 +275,8 @@ struct FormImpl {
     void EndModal();
     void Paint(HDC dc, const RECT& dirty);
     void UpdateTool(ControlImpl& control);
+    // The form is about to come on screen: its memos get their texts.
+    void PutPendingTexts();
     ~FormImpl();
 };
 
