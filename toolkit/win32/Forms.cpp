@@ -311,23 +311,21 @@ void FormImpl::FitClient()
         return;
     const int w = Scaled(props.clientWidth);
     const int h = Scaled(props.clientHeight);
-    RECT rc{0, 0, w, h};
-    AdjustWindowRectEx(&rc, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), menu != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
-    int ww = rc.right - rc.left;
-    int wh = rc.bottom - rc.top;
-    SetWindowPos(hwnd, nullptr, 0, 0, ww, wh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // A menu bar that wraps onto a second row takes more than the estimate.
-    for (int i = 0; i < 2; ++i) {
+    // The frame grows by what the client area lacks; a menu bar that wraps
+    // onto a second row takes more than one step. Nothing is moved when the
+    // client area has its size already: every move of a window is a round
+    // trip to the window system.
+    for (int i = 0; i < 3; ++i) {
         RECT client;
         GetClientRect(hwnd, &client);
         const int dw = w - (client.right - client.left);
         const int dh = h - (client.bottom - client.top);
         if (dw == 0 && dh == 0)
             break;
-        ww += dw;
-        wh += dh;
-        SetWindowPos(hwnd, nullptr, 0, 0, ww, wh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT frame;
+        GetWindowRect(hwnd, &frame);
+        SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + dw, frame.bottom - frame.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -453,8 +451,11 @@ void TForm::ApplyProps(const TFormProps& props)
     if (Application != nullptr && Application->MainForm() != nullptr)
         owner = Application->MainForm()->Impl()->hwnd;
     const std::wstring title = tk::Wide(props.caption);
+    // Made with the frame its client area needs, so it seldom has to move.
+    RECT frame{0, 0, f.Scaled(props.clientWidth), f.Scaled(props.clientHeight)};
+    AdjustWindowRectEx(&frame, tk::StyleFor(props), FALSE, tk::ExStyleFor(props));
     CreateWindowExW(tk::ExStyleFor(props), tk::kFormClass, title.c_str(), tk::StyleFor(props), props.left, props.top,
-                    f.Scaled(props.clientWidth), f.Scaled(props.clientHeight), owner, nullptr, tk::Instance(), &f);
+                    frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, tk::Instance(), &f);
     if (f.hwnd == nullptr)
         return;
     tk::AllForms().push_back(&f);
@@ -466,6 +467,9 @@ void TForm::ApplyProps(const TFormProps& props)
 void TForm::Loaded()
 {
     tk::FormImpl& f = *impl_;
+    // The menu bar is measured anew for the groups it has gained.
+    if (f.menu != nullptr && f.hwnd != nullptr)
+        DrawMenuBar(f.hwnd);
     f.FitClient();
     if (!f.accelerators.empty()) {
         if (f.acceleratorTable != nullptr)
