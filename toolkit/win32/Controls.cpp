@@ -380,11 +380,13 @@ void ControlImpl::PutPendingText()
     std::wstring().swap(pendingText);
 }
 
-void FormImpl::PutPendingTexts()
+void FormImpl::AboutToShow()
 {
     for (ControlImpl* c : controls)
         if (c->kind == ControlKind::Memo)
             c->PutPendingText();
+    if (hintsPending && hwnd != nullptr)
+        PostMessageW(hwnd, kMakeHintsMessage, 0, 0);
 }
 
 int ControlImpl::CycleLength() const

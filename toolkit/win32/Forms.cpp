@@ -187,11 +187,17 @@ LRESULT HandleFormMessage(FormImpl& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         case WM_WINDOWPOSCHANGING:
             // Shown by SetWindowPos, which sends no WM_SHOWWINDOW.
             if ((reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) != 0)
-                f.PutPendingTexts();
+                f.AboutToShow();
             break;
+        case kMakeHintsMessage:
+            if (f.hintsPending) {
+                f.hintsPending = false;
+                CreateHints(f);
+            }
+            return 0;
         case WM_SHOWWINDOW:
             if (wp != FALSE)
-                f.PutPendingTexts();
+                f.AboutToShow();
             for (ControlImpl* c : f.controls)
                 if (c->kind == ControlKind::Panel)
                     c->PanelShown(wp != FALSE);
@@ -477,8 +483,13 @@ void TForm::Loaded()
         f.acceleratorTable = CreateAcceleratorTableW(f.accelerators.data(), static_cast<int>(f.accelerators.size()));
     }
     // The hints: a component's own first, then the window's over the rest of
-    // its client area (the tooltip takes the first tool that matches).
-    tk::CreateHints(f);
+    // its client area (the tooltip takes the first tool that matches). A
+    // hidden form makes them when it is first shown.
+    if (f.hwnd != nullptr && f.tooltip == nullptr) {
+        f.hintsPending = true;
+        if (IsWindowVisible(f.hwnd))
+            f.AboutToShow();
+    }
 }
 
 std::string TForm::Caption() const
