@@ -688,9 +688,9 @@ fi
         echo "Where a Windows goal is missed, what was found (Wine 8 on this kind of machine):"
         echo
         [[ $w_met_start == yes ]] || {
-            echo "- Start-up: of the floor's time, about 40 ms pass before the program's own code runs and"
-            echo "  about 17 ms go to Wine making the first top-level window: Wine's per-process cost, which"
-            echo "  both pay. The program then makes three more top-level windows (about 5 ms each under Wine),"
+            echo "- Start-up: in the program, about 40 ms pass from the process's start to its own first line"
+            echo "  of code and about 17 ms go to Wine making the first top-level window, much of which the"
+            echo "  floor pays too. The program then makes three more top-level windows (about 5 ms each),"
             echo "  with their fonts (four faces), pictures and menu pictures, before the main window is shown,"
             echo "  as the shell's start-up order has it. Tooltips (about 10 ms a window) are made once a window"
             echo "  is on screen, the description texts once their dialog is, and a window is moved only when"
