@@ -688,15 +688,19 @@ fi
         echo "Where a Windows goal is missed, what was found (Wine 8 on this kind of machine):"
         echo
         [[ $w_met_start == yes ]] || {
-            echo "- Start-up: the program creates all four windows, with their fonts (four faces), pictures,"
-            echo "  menu pictures, tooltips and the six long description texts, before the main window is shown,"
-            echo "  as the shell's start-up order has it; the floor creates one window in the system font."
-            echo "  Loading common controls 6 (the manifest) alone adds about 8 ms and 3 MB to the floor. The"
-            echo "  description texts were wrapped twice (once more for their font); they now are once."
+            echo "- Start-up: in the program, about 40 ms pass from the process's start to its own first line"
+            echo "  of code and about 17 ms go to Wine making the first top-level window, much of which the"
+            echo "  floor pays too. The program then makes three more top-level windows (about 5 ms each),"
+            echo "  with their fonts (four faces), pictures and menu pictures, before the main window is shown,"
+            echo "  as the shell's start-up order has it. Tooltips (about 10 ms a window) are made once a window"
+            echo "  is on screen, the description texts once their dialog is, and a window is moved only when"
+            echo "  its client area is off. The manifest alone (common controls 6) costs the floor nothing"
+            echo "  measurable: it loads them only when it uses them."
         }
         [[ $w_met_hwm == yes ]] || {
-            echo "- Peak memory: common controls 6 and shell32 (about 3.8 MB together on the floor), the font"
-            echo "  files FreeType maps for the four faces, the pictures and the program's own 740 kB."
+            echo "- Peak memory: comctl32 (about 1.2 MB resident), shell32 with shlwapi and shcore (about"
+            echo "  0.8 MB; the program imports \`ShellExecuteA\` directly), the font files FreeType maps for"
+            echo "  the four faces, the windows' own memory and the program's own 740 kB."
         }
         [[ $w_met_shown == yes ]] || {
             echo "- Shown: each step scrolls the panel in place and draws the incoming strip; what remains is"

@@ -70,6 +70,33 @@ TEST(Win32Modal, TheMainWindowTakesNoInputWhileTheDialogRuns)
     EXPECT_EQ(recorder.requests.size(), 1u);
 }
 
+// The boxes' window texts are what their Text() says, with the line breaks
+// an edit control takes, once the dialog is on screen.
+TEST(Win32Memos, TheDialogsBoxesHoldTheirTextsWhenShown)
+{
+    ASSERT_TRUE(Activate(*MainForm));
+    const TMemo* memos[] = {&RegBox->SpedMemo, &RegBox->SendMemo,  &RegBox->AllMemo,
+                            &RegBox->GoingMemo, &RegBox->AuctMemo, &RegBox->MoreMemo};
+    bool ran = false;
+    WhenShown(*RegBox, [&] {
+        ran = true;
+        for (const TMemo* memo : memos) {
+            HWND box = tk::ControlWindowOf(*memo);
+            std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+            shown.resize(static_cast<std::size_t>(GetWindowTextW(box, shown.data(), static_cast<int>(shown.size()))));
+            std::string expected;
+            for (const char ch : memo->Text())
+                expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+            EXPECT_FALSE(expected.empty()) << memo->Name();
+            EXPECT_EQ(shown, tk::Wide(expected)) << memo->Name();
+        }
+        Click(RegBox->RegBtn);
+    });
+    ShellRecorder recorder;
+    Click(MainForm->Label3);
+    EXPECT_TRUE(ran);
+}
+
 TEST(Win32Keys, AltF4ClosesTheDialogAndTheLinkStillOpens)
 {
     ASSERT_TRUE(Activate(*MainForm));

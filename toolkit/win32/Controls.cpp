@@ -372,6 +372,23 @@ void FormImpl::UpdateTool(ControlImpl& c)
     SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
+void ControlImpl::PutPendingText()
+{
+    if (hwnd == nullptr || pendingText.empty())
+        return;
+    SetWindowTextW(hwnd, pendingText.c_str());
+    std::wstring().swap(pendingText);
+}
+
+void FormImpl::AboutToShow()
+{
+    for (ControlImpl* c : controls)
+        if (c->kind == ControlKind::Memo)
+            c->PutPendingText();
+    if (hintsPending && hwnd != nullptr)
+        PostMessageW(hwnd, kMakeHintsMessage, 0, 0);
+}
+
 int ControlImpl::CycleLength() const
 {
     return static_cast<int>(rect.bottom - rect.top) + static_cast<int>(lines.size()) * lineHeight;
@@ -554,11 +571,14 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
     if (readOnly)
         style |= ES_READONLY;
-    // The text goes in once the box has its font: an edit control wraps its
-    // whole text again for every new font, and these texts are long.
+    // The text goes in once the box has its font (an edit control wraps its
+    // whole text again for every new font), and only when its form is first
+    // shown, or now if it is on screen already.
     if (tk::MakeChild(c, L"EDIT", std::wstring(), style) != nullptr) {
-        SetWindowTextW(c.hwnd, tk::Wide(tk::Paragraphs(lines, "\r\n")).c_str());
         SetWindowSubclass(c.hwnd, tk::MemoProc, 1, 0);
+        c.pendingText = tk::Wide(tk::Paragraphs(lines, "\r\n"));
+        if (c.form->hwnd != nullptr && IsWindowVisible(c.form->hwnd))
+            c.PutPendingText();
     }
 }
 

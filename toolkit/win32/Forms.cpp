@@ -184,7 +184,20 @@ LRESULT HandleFormMessage(FormImpl& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
                 f.FocusFirst();
             }
             return 0;
+        case WM_WINDOWPOSCHANGING:
+            // Shown by SetWindowPos, which sends no WM_SHOWWINDOW.
+            if ((reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) != 0)
+                f.AboutToShow();
+            break;
+        case kMakeHintsMessage:
+            if (f.hintsPending) {
+                f.hintsPending = false;
+                CreateHints(f);
+            }
+            return 0;
         case WM_SHOWWINDOW:
+            if (wp != FALSE)
+                f.AboutToShow();
             for (ControlImpl* c : f.controls)
                 if (c->kind == ControlKind::Panel)
                     c->PanelShown(wp != FALSE);
@@ -304,23 +317,21 @@ void FormImpl::FitClient()
         return;
     const int w = Scaled(props.clientWidth);
     const int h = Scaled(props.clientHeight);
-    RECT rc{0, 0, w, h};
-    AdjustWindowRectEx(&rc, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), menu != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
-    int ww = rc.right - rc.left;
-    int wh = rc.bottom - rc.top;
-    SetWindowPos(hwnd, nullptr, 0, 0, ww, wh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // A menu bar that wraps onto a second row takes more than the estimate.
-    for (int i = 0; i < 2; ++i) {
+    // The frame grows by what the client area lacks; a menu bar that wraps
+    // onto a second row takes more than one step. Nothing is moved when the
+    // client area has its size already: every move of a window is a round
+    // trip to the window system.
+    for (int i = 0; i < 3; ++i) {
         RECT client;
         GetClientRect(hwnd, &client);
         const int dw = w - (client.right - client.left);
         const int dh = h - (client.bottom - client.top);
         if (dw == 0 && dh == 0)
             break;
-        ww += dw;
-        wh += dh;
-        SetWindowPos(hwnd, nullptr, 0, 0, ww, wh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT frame;
+        GetWindowRect(hwnd, &frame);
+        SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + dw, frame.bottom - frame.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -446,8 +457,11 @@ void TForm::ApplyProps(const TFormProps& props)
     if (Application != nullptr && Application->MainForm() != nullptr)
         owner = Application->MainForm()->Impl()->hwnd;
     const std::wstring title = tk::Wide(props.caption);
+    // Made with the frame its client area needs, so it seldom has to move.
+    RECT frame{0, 0, f.Scaled(props.clientWidth), f.Scaled(props.clientHeight)};
+    AdjustWindowRectEx(&frame, tk::StyleFor(props), FALSE, tk::ExStyleFor(props));
     CreateWindowExW(tk::ExStyleFor(props), tk::kFormClass, title.c_str(), tk::StyleFor(props), props.left, props.top,
-                    f.Scaled(props.clientWidth), f.Scaled(props.clientHeight), owner, nullptr, tk::Instance(), &f);
+                    frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, tk::Instance(), &f);
     if (f.hwnd == nullptr)
         return;
     tk::AllForms().push_back(&f);
@@ -459,6 +473,9 @@ void TForm::ApplyProps(const TFormProps& props)
 void TForm::Loaded()
 {
     tk::FormImpl& f = *impl_;
+    // The menu bar is measured anew for the groups it has gained.
+    if (f.menu != nullptr && f.hwnd != nullptr)
+        DrawMenuBar(f.hwnd);
     f.FitClient();
     if (!f.accelerators.empty()) {
         if (f.acceleratorTable != nullptr)
@@ -466,8 +483,13 @@ void TForm::Loaded()
         f.acceleratorTable = CreateAcceleratorTableW(f.accelerators.data(), static_cast<int>(f.accelerators.size()));
     }
     // The hints: a component's own first, then the window's over the rest of
-    // its client area (the tooltip takes the first tool that matches).
-    tk::CreateHints(f);
+    // its client area (the tooltip takes the first tool that matches). A
+    // hidden form makes them when it is first shown.
+    if (f.hwnd != nullptr && f.tooltip == nullptr) {
+        f.hintsPending = true;
+        if (IsWindowVisible(f.hwnd))
+            f.AboutToShow();
+    }
 }
 
 std::string TForm::Caption() const

@@ -168,6 +168,11 @@ struct ControlImpl {
     // Memos.
     bool readOnly = true;
     std::string text;
+    // The box's window text until its form is first shown: an edit control
+    // wraps its whole text when given it, and these texts are long, so a
+    // box nobody has seen yet is spared the work.
+    std::wstring pendingText;
+    void PutPendingText();
     // Bevels.
     TBevelStyle bevelStyle = TBevelStyle::bsLowered;
     // Shadowed labels.
@@ -235,6 +240,9 @@ struct FormImpl {
     int nextControlId = 100;
 
     HWND tooltip = nullptr;
+    // The hints are made once the form has come on screen, from its message
+    // queue: a tooltip is a window of its own, and none is needed before.
+    bool hintsPending = false;
     std::vector<ControlImpl*> controls;  // in creation order: later ones lie above
     GdiObject<HBRUSH> background;
     HWND lastFocus = nullptr;
@@ -270,6 +278,9 @@ struct FormImpl {
     void EndModal();
     void Paint(HDC dc, const RECT& dirty);
     void UpdateTool(ControlImpl& control);
+    // The form is about to come on screen: its memos get their texts, and
+    // its hints are asked for.
+    void AboutToShow();
     ~FormImpl();
 };
 
@@ -285,6 +296,8 @@ bool PreTranslate(MSG& msg);
 void DrawButton(const ControlImpl& control, const DRAWITEMSTRUCT& dis);
 void PaintGraphic(HDC dc, const ControlImpl& control);
 void CreateHints(FormImpl& form);
+// Posted to a form that is coming on screen: makes its hints.
+constexpr UINT kMakeHintsMessage = WM_APP + 1;
 
 HINSTANCE Instance();
 // Registers a window class of the program's own once; later calls do nothing.

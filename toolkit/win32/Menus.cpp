@@ -122,7 +122,8 @@ void TMenuItem::Create(TMenuItem& parent, const char* caption, bool isDefault, i
         me.parentMenu = up.bar;
         me.submenu = CreatePopupMenu();
         AppendMenuW(up.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(me.submenu), text.c_str());
-        if (form.hwnd != nullptr)
+        // A hidden window's bar is laid out once, when its form is loaded.
+        if (form.hwnd != nullptr && IsWindowVisible(form.hwnd))
             DrawMenuBar(form.hwnd);
         return;
     }
