@@ -430,7 +430,7 @@ openlink_run() {
         fail "only $openers_started of $openlink_calls calls of $* started the opener"
 }
 # ol FILE KEY: one figure of the latency line.
-ol() { sed -n "s/.*$2=\([^ ]*\).*/\1/p" "$1"; }
+ol() { tr -d '\r' <"$1" | sed -n "s/.*$2=\([^ ]*\).*/\1/p"; }
 
 # --------------------------------------------------------------- start-up
 
