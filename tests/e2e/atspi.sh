@@ -23,7 +23,7 @@ E2E_BINARY=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 # Debian's own Python, which has the AT-SPI bindings (another python3 first on
 # PATH may not).
 PYTHON=/usr/bin/python3
-require_tools atspi Xvfb openbox xdotool wmctrl dbus-run-session timeout "$PYTHON"
+require_tools atspi Xvfb xprop openbox xdotool wmctrl dbus-run-session timeout "$PYTHON"
 if ! "$PYTHON" -c 'import pyatspi' 2>/dev/null; then
     require_tools atspi python3-pyatspi  # not a command: reports it missing
 fi

@@ -93,7 +93,13 @@ e2e_make_tmp() {
     export QT_QPA_PLATFORM=xcb
 }
 
-e2e_display_ready() { [[ -s $E2E_TMP/display ]] && grep -q '^[0-9][0-9]*$' "$E2E_TMP/display"; }
+# Xvfb writes the display's number and a newline once it listens; a number
+# without its newline may still be half written.
+e2e_display_ready() {
+    [[ -s $E2E_TMP/display ]] && (($(wc -l <"$E2E_TMP/display") >= 1)) &&
+        grep -q '^[0-9][0-9]*$' "$E2E_TMP/display"
+}
+e2e_display_answers() { xprop -root -display "$DISPLAY" _NET_SUPPORTED >/dev/null 2>&1; }
 
 # Starts Xvfb on a display it chooses itself (-displayfd), so parallel runs
 # never collide.
@@ -107,6 +113,12 @@ e2e_start_x() {
         return 1
     fi
     export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+    # A client must get through before the window manager is started on it.
+    if ! e2e_wait_until 15 e2e_display_answers; then
+        e2e_say "e2e: Xvfb on $DISPLAY does not answer:" >&2
+        cat "$E2E_TMP/xvfb.log" >&2
+        return 1
+    fi
 }
 
 # Starts openbox with the default configuration (XDG_CONFIG_HOME is empty)

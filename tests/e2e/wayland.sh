@@ -23,7 +23,7 @@ source "$E2E_HERE/lib.sh"
 [[ -x $1 && -f $1 ]] || { e2e_say "wayland: $1 is not an executable file" >&2; exit 2; }
 E2E_BINARY=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 DESKTOP_ID=$(basename "$2" .desktop)
-require_tools wayland weston Xvfb xdotool timeout
+require_tools wayland weston Xvfb xprop xdotool timeout
 
 E2E_TMP=""
 E2E_XVFB_PID=""

@@ -32,7 +32,7 @@ source "$here/lib-wine.sh"
 }
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 
-e2e_require_tools wine wineboot wineserver Xvfb openbox xdotool wmctrl xwininfo /usr/bin/import od timeout
+e2e_require_tools wine wineboot wineserver Xvfb openbox xdotool wmctrl xprop xwininfo /usr/bin/import od timeout
 if [[ -n ${E2E_ARTIFACTS:-} ]]; then
     mkdir -p "$E2E_ARTIFACTS"
     E2E_ARTIFACTS=$(cd "$E2E_ARTIFACTS" && pwd)
