@@ -5,11 +5,8 @@
 
 #include <QtGlobal>
 
-#include "app/AppShell.h"
-#include "forms/MainUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/driver/Driver.h"
-#include "toolkit/Forms.h"
 #include "toolkit/qt/Impl.h"
 #include "toolkit/qt/Widgets.h"
 
@@ -31,10 +28,5 @@ int main(int argc, char** argv)
     // outline stand-ins hold the layouts.
     if (const QByteArray dir = qgetenv("ZELLORY_TEST_FONT_DIR"); !dir.isNull())
         tk::SetDesignedFontDirectory(QString::fromLocal8Bit(dir));
-    TApplication app;
-    CreateProgramWindows(app);
-    MainForm->Show();
-    const int result = RUN_ALL_TESTS();
-    app.DestroyForms();
-    return result;
+    return drive::RunTestsOnTheProgramWindows();
 }

@@ -6,7 +6,8 @@ set(ZELLORY_BEHAVIOUR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../driver/Driver.h
-  ${CMAKE_CURRENT_LIST_DIR}/../driver/Image.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../driver/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../driver/Suite.cpp)
 
 # The rules every link meets on its way out, checked without the windows on
 # Linux and with them on Windows.

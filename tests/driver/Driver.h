@@ -139,6 +139,9 @@ int RunEventLoop(std::function<void()> inside, int watchdogMs = 5000);
 // Makes the scrolling panels read the driver's clock, which stands still
 // unless moved on; called once, before the windows are created.
 void InstallScrollClock();
+// Creates the program's windows as the program does, shows the main one, runs
+// every test against them and returns the tests' result.
+int RunTestsOnTheProgramWindows();
 void AdvanceScrollClock(std::int64_t ms);
 // Waits until the panel has painted the frame of this offset.
 bool WaitPainted(const TSecretPanel& panel, int offset, int timeoutMs = 2000);
