@@ -41,6 +41,8 @@ fail() {
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zellory-installer.XXXXXX")
 mkdir -p "$tmp/home"
 export HOME=$tmp/home
+# shellcheck source=tests/e2e/lib.sh
+source "$here/../e2e/lib.sh"
 # shellcheck source=tests/windows/lib-wine.sh
 source "$here/lib-wine.sh"
 WINE_TMP=$tmp
@@ -49,18 +51,6 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
-# wait_until SECONDS COMMAND...: polls COMMAND every 100 ms.
-wait_until() {
-    local limit=$(($1 * 1000)) start
-    shift
-    start=$(now_ms)
-    until "$@"; do
-        (($(now_ms) - start >= limit)) && return 1
-        sleep 0.1
-    done
-}
 
 w() { timeout "${WINE_TIMEOUT:-120}" wine "$@" </dev/null; }
 server_done() { timeout 60 wineserver -w; }
@@ -214,7 +204,7 @@ main_window() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | he
 main_shown() { [[ -n $(main_window) ]]; }
 WINE_TIMEOUT=60 w start /unix "$link" >"$tmp/program.log" 2>&1 &
 starter=$!
-if wait_until 60 main_shown; then
+if e2e_wait_until 60 main_shown; then
     win=$(main_window)
     xwininfo -id "$win" >"$tmp/main-window"
     size=$(awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }' "$tmp/main-window")
@@ -236,7 +226,7 @@ w "C:\\Program Files\\Zellory\\uninstall.exe" /S >"$tmp/uninstall.log" 2>&1 ||
 # The uninstaller hands over to a copy of itself among the temporary files
 # and returns at once; the copy does the work.
 folder_gone() { [[ ! -e $dir ]]; }
-wait_until 60 folder_gone || fail "the program's folder is still there a minute after the uninstall"
+e2e_wait_until 60 folder_gone || fail "the program's folder is still there a minute after the uninstall"
 server_done
 w reg query "$key" >/dev/null 2>&1 && fail "the entry is still in the list of installed programs"
 check "the shortcut is gone" test ! -e "$link"
