@@ -9,19 +9,24 @@
 #include "toolkit/Forms.h"
 
 #ifdef _WIN32
-// ShellExecuteA, SW_SHOW and the SE_ERR_ results come from the system's headers.
 #include "toolkit/win32/Api.h"
 #else
 inline constexpr int SW_SHOW = 5;
+#endif
 
-// Results: greater than 32 when the request was handed on.
+// Results, as the Windows shell gives them: greater than 32 when the request
+// was handed on.
 inline constexpr std::intptr_t SE_ERR_FNF = 2;       // no opener found
 inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;  // operation or link not accepted
 inline constexpr std::intptr_t SE_ERR_OOM = 8;       // the opener could not be started
 
+// Hands the request to the desktop. On Windows it goes to the shell's own
+// ShellExecuteA, loaded from the system's folder on the first request (a
+// program that opens no link never loads the shell); on Linux the desktop's
+// opener is started.
 std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
                             const char* directory, int showCommand);
-#endif
+
 inline constexpr std::intptr_t SE_OK = 42;
 
 // One request as the shell received it.
@@ -43,7 +48,6 @@ struct ShellRequest {
 };
 
 // Routes requests to handler instead of the desktop (for tests); an empty
-// handler restores the desktop. Returns the previous handler. On Windows the
-// program's calls of ShellExecuteA are routed while a handler is set.
+// handler restores the desktop. Returns the previous handler.
 using ShellHandler = std::function<std::intptr_t(const ShellRequest&)>;
 ShellHandler SetShellHandler(ShellHandler handler);

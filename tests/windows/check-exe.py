@@ -58,9 +58,8 @@ def main(path, version):
     check('GUI subsystem', pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE['IMAGE_SUBSYSTEM_WINDOWS_GUI'])
     dlls = sorted(imp.dll.decode().lower() for imp in pe.DIRECTORY_ENTRY_IMPORT)
     check('only system DLLs imported', set(dlls) <= SYSTEM_DLLS, ', '.join(dlls))
-    imported = {(imp.dll.decode().lower(), (f.name or b'').decode())
-                for imp in pe.DIRECTORY_ENTRY_IMPORT for f in imp.imports}
-    check('ShellExecuteA from shell32', ('shell32.dll', 'ShellExecuteA') in imported)
+    # The shell is loaded when the first link is opened, not with the program.
+    check('shell32 not loaded with the program', 'shell32.dll' not in dlls, ', '.join(dlls))
 
     # The version record: numbers, language and code page, and the strings.
     if not hasattr(pe, 'VS_FIXEDFILEINFO') or not hasattr(pe, 'FileInfo'):

@@ -15,7 +15,8 @@
 #define _UNICODE
 #endif
 #include <windows.h>
-#include <shellapi.h>
+// Not <shellapi.h>: the shell is loaded only when a link is opened, and the
+// program's ShellExecuteA (toolkit/Shell.h) is the one call it makes of it.
 
 // The GDI's character-set macros carry the names of the layer's own
 // TFontCharset values (which have the same numbers); as macros they would

@@ -1,8 +1,10 @@
 // The desktop's "open this link" request on Windows is the shell's own
-// ShellExecuteA, which the program calls directly. For tests, a handler can
-// take the program's calls instead: while one is set, the program's import of
-// ShellExecuteA points at a stand-in that hands each request to it.
-#include <cstring>
+// ShellExecuteA. The shell is a large library with a long start of its own,
+// and most runs of the program open no link, so it is loaded on the first
+// request rather than with the program, from the system's folder by its full
+// path: never from the program's folder or the current one. For tests, a
+// handler can take the requests instead.
+#include <string>
 #include <utility>
 
 #include "toolkit/Shell.h"
@@ -18,70 +20,45 @@ ShellHandler& Handler()
     return handler;
 }
 
-ShellExecuteFn RealShellExecute()
+HMODULE LoadSystemLibrary(const wchar_t* name)
 {
-    static const ShellExecuteFn real = [] {
-        HMODULE shell = GetModuleHandleW(L"shell32.dll");
-        if (shell == nullptr)
-            shell = LoadLibraryW(L"shell32.dll");
-        return reinterpret_cast<ShellExecuteFn>(
-            reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")));
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    std::wstring path(folder, length);
+    path += L'\\';
+    path += name;
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+// The shell's ShellExecuteA, or null when the shell cannot be loaded. Loaded
+// once and kept for the rest of the run.
+ShellExecuteFn SystemShellExecute()
+{
+    static const ShellExecuteFn shellExecute = [] {
+        HMODULE shell = LoadSystemLibrary(L"shell32.dll");
+        return shell == nullptr ? nullptr
+                                : reinterpret_cast<ShellExecuteFn>(
+                                      reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")));
     }();
-    return real;
-}
-
-HINSTANCE WINAPI HandledShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                                     INT showCommand)
-{
-    if (!Handler()) {
-        ShellExecuteFn real = RealShellExecute();
-        return real != nullptr ? real(owner, operation, file, parameters, directory, showCommand) : nullptr;
-    }
-    return reinterpret_cast<HINSTANCE>(
-        Handler()(ShellRequest::Of(owner, operation, file, parameters, directory, showCommand)));
-}
-
-// Points the program's import of shell32's ShellExecuteA at target. The
-// program is one module (everything is linked statically), so its one import
-// table holds every call the program makes.
-void RouteImport(ShellExecuteFn target)
-{
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (dir.VirtualAddress == 0)
-        return;
-    const ShellExecuteFn real = RealShellExecute();
-    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name != 0; ++imp) {
-        if (_stricmp(reinterpret_cast<const char*>(base + imp->Name), "shell32.dll") != 0)
-            continue;
-        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
-        auto* name = imp->OriginalFirstThunk != 0 ? reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk)
-                                                  : nullptr;
-        for (; slot->u1.Function != 0; ++slot, name = name != nullptr ? name + 1 : nullptr) {
-            bool match = reinterpret_cast<ShellExecuteFn>(slot->u1.Function) == real ||
-                         reinterpret_cast<ShellExecuteFn>(slot->u1.Function) == &HandledShellExecute;
-            if (!match && name != nullptr && !IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) {
-                auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-                match = std::strcmp(reinterpret_cast<const char*>(byName->Name), "ShellExecuteA") == 0;
-            }
-            if (!match)
-                continue;
-            DWORD old = 0;
-            if (VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &old)) {
-                slot->u1.Function = reinterpret_cast<decltype(slot->u1.Function)>(target);
-                VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
-            }
-        }
-    }
+    return shellExecute;
 }
 
 }  // namespace
 
 ShellHandler SetShellHandler(ShellHandler handler)
 {
-    ShellHandler previous = std::exchange(Handler(), std::move(handler));
-    RouteImport(Handler() ? &HandledShellExecute : RealShellExecute());
-    return previous;
+    return std::exchange(Handler(), std::move(handler));
+}
+
+std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
+                            const char* directory, int showCommand)
+{
+    if (Handler())
+        return Handler()(ShellRequest::Of(owner, operation, file, parameters, directory, showCommand));
+    const ShellExecuteFn shellExecute = SystemShellExecute();
+    if (shellExecute == nullptr)
+        return SE_ERR_FNF;
+    return reinterpret_cast<std::intptr_t>(shellExecute(owner, operation, file, parameters, directory, showCommand));
 }
