@@ -1,6 +1,7 @@
-// What only the Windows realisation has: the frames' styles, the secondary
-// windows owned by the main one, the main window disabled during a modal
-// run, and Alt+F4, which the system itself turns into a close.
+// What only the Windows realisation has: the windows made only once needed,
+// the frames' styles, the secondary windows owned by the main one, the main
+// window disabled during a modal run, and Alt+F4, which the system itself
+// turns into a close.
 #include "toolkit/win32/Win32Access.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,57 @@
 namespace {
 
 using namespace drive;
+
+BOOL CALLBACK CountFormWindow(HWND hwnd, LPARAM counter)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(hwnd, name, 32);
+    if (std::wstring(name) == L"ZelloryForm")
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// The forms' top-level windows the program has made so far.
+int FormWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountFormWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Counted before the first test, whichever order the tests run in.
+int g_formWindowsAtStartUp = -1;
+class FormWindowsAtStartUp : public ::testing::Environment {
+public:
+    void SetUp() override { g_formWindowsAtStartUp = FormWindows(); }
+};
+[[maybe_unused]] ::testing::Environment* const kFormWindowsAtStartUp =
+    ::testing::AddGlobalTestEnvironment(new FormWindowsAtStartUp);
+
+// The four forms exist from the start, but a window nobody has seen yet is
+// not made: each comes when first needed, at its place, owned by the main one.
+TEST(Win32StartUp, OnlyTheMainWindowIsMadeUntilTheOthersAreNeeded)
+{
+    EXPECT_EQ(g_formWindowsAtStartUp, 1);
+    const TForm* others[] = {AboutBox, HelpBox, RegBox};
+    for (const TForm* form : others) {
+        ASSERT_NE(form, nullptr);
+        const int left = form->Left();
+        const int top = form->Top();
+        const int width = form->ClientWidth();
+        const int height = form->ClientHeight();
+        HWND hwnd = tk::WindowOf(*form);
+        ASSERT_NE(hwnd, nullptr) << form->Caption();
+        EXPECT_FALSE(IsWindowVisible(hwnd)) << form->Caption();
+        EXPECT_EQ(GetWindow(hwnd, GW_OWNER), tk::WindowOf(*MainForm)) << form->Caption();
+        // What the form said of its window before it had one holds after.
+        EXPECT_EQ(form->Left(), left) << form->Caption();
+        EXPECT_EQ(form->Top(), top) << form->Caption();
+        EXPECT_EQ(form->ClientWidth(), width) << form->Caption();
+        EXPECT_EQ(form->ClientHeight(), height) << form->Caption();
+    }
+    EXPECT_EQ(FormWindows(), 4);
+}
 
 struct Frame {
     const char* name;

@@ -3,6 +3,7 @@
 // input. Memos, bitmap buttons and the scrolling panel are child windows.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "toolkit/ScrollMath.h"
 #include "toolkit/win32/Impl.h"
@@ -42,22 +43,14 @@ void Place(TForm& owner, ControlImpl& c, ControlKind kind, const TControlProps& 
     form.controls.push_back(&c);
 }
 
-HWND MakeChild(ControlImpl& c, const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0)
+// A component that has a child window of its own: the window is made now if
+// its form has its window already, or else with the form's.
+void DeclareWindow(ControlImpl& c, const wchar_t* windowClass, std::wstring text, DWORD style)
 {
-    if (c.props.tabOrder >= 0)
-        style |= WS_TABSTOP;
-    if (c.visible)
-        style |= WS_VISIBLE;
-    c.hwnd = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, c.rect.left, c.rect.top,
-                             c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, c.form->hwnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), Instance(), &c);
-    if (c.hwnd != nullptr) {
-        SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
-        // Each goes below those made before it, as a dialog's controls do, so
-        // Tab visits them in their declared order (which is the tab order).
-        SetWindowPos(c.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    return c.hwnd;
+    c.windowClass = windowClass;
+    c.windowText = std::move(text);
+    c.windowStyle = style;
+    c.MakeWindow();
 }
 
 SIZE TextSize(HFONT font, const std::wstring& text)
@@ -372,19 +365,32 @@ void FormImpl::UpdateTool(ControlImpl& c)
     SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
-void ControlImpl::PutPendingText()
+void ControlImpl::MakeWindow()
 {
-    if (hwnd == nullptr || pendingText.empty())
+    if (windowClass == nullptr || hwnd != nullptr || form == nullptr || form->hwnd == nullptr)
         return;
-    SetWindowTextW(hwnd, pendingText.c_str());
-    std::wstring().swap(pendingText);
+    DWORD style = WS_CHILD | windowStyle;
+    if (props.tabOrder >= 0)
+        style |= WS_TABSTOP;
+    if (visible)
+        style |= WS_VISIBLE;
+    hwnd = CreateWindowExW(0, windowClass, L"", style, rect.left, rect.top, rect.right - rect.left,
+                           rect.bottom - rect.top, form->hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           Instance(), this);
+    if (hwnd == nullptr)
+        return;
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // Each goes below those made before it, as a dialog's controls do, so
+    // Tab visits them in their declared order (which is the tab order).
+    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (kind == ControlKind::Memo)
+        SetWindowSubclass(hwnd, MemoProc, 1, 0);
+    if (!windowText.empty())
+        SetWindowTextW(hwnd, windowText.c_str());
 }
 
 void FormImpl::AboutToShow()
 {
-    for (ControlImpl* c : controls)
-        if (c->kind == ControlKind::Memo)
-            c->PutPendingText();
     if (hintsPending && hwnd != nullptr)
         PostMessageW(hwnd, kMakeHintsMessage, 0, 0);
 }
@@ -571,15 +577,7 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
     if (readOnly)
         style |= ES_READONLY;
-    // The text goes in once the box has its font (an edit control wraps its
-    // whole text again for every new font), and only when its form is first
-    // shown, or now if it is on screen already.
-    if (tk::MakeChild(c, L"EDIT", std::wstring(), style) != nullptr) {
-        SetWindowSubclass(c.hwnd, tk::MemoProc, 1, 0);
-        c.pendingText = tk::Wide(tk::Paragraphs(lines, "\r\n"));
-        if (c.form->hwnd != nullptr && IsWindowVisible(c.form->hwnd))
-            c.PutPendingText();
-    }
+    tk::DeclareWindow(c, L"EDIT", tk::Wide(tk::Paragraphs(lines, "\r\n")), style);
 }
 
 std::string TMemo::Text() const
@@ -604,7 +602,7 @@ void TBitBtn::Create(TForm& owner, const TControlProps& props, TBitBtnKind kind,
     }
     c.caption = caption != nullptr ? caption : "";
     c.glyph = tk::WithTransparentKey(tk::LoadPixels(glyph));
-    tk::MakeChild(c, L"BUTTON", tk::Wide(c.caption), BS_OWNERDRAW);
+    tk::DeclareWindow(c, L"BUTTON", tk::Wide(c.caption), BS_OWNERDRAW);
 }
 
 std::string TBitBtn::Caption() const
@@ -657,7 +655,7 @@ void TSecretPanel::Create(TForm& owner, const TControlProps& props, TLines lines
     c.backBrush.reset(CreateSolidBrush(c.backColor));
     c.lineHeight = tk::TextSize(c.font, L"").cy;
     tk::RegisterWindowClass(tk::kPanelClass, tk::PanelProc);
-    tk::MakeChild(c, tk::kPanelClass, L"", 0);
+    tk::DeclareWindow(c, tk::kPanelClass, std::wstring(), 0);
 }
 
 bool TSecretPanel::Active() const

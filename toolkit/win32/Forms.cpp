@@ -239,6 +239,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         f->hwnd = nullptr;
+        f->menu = nullptr;  // destroyed with the window
     }
     return HandleFormMessage(*f, hwnd, msg, wp, lp);
 }
@@ -398,6 +399,33 @@ void FormImpl::EndModal()
         ShowWindow(hwnd, SW_HIDE);
 }
 
+void FormImpl::EnsureWindow()
+{
+    if (hwnd != nullptr)
+        return;
+    // Every window after the first belongs to the main window: no task-bar
+    // entry of its own, minimised with it.
+    HWND owner = nullptr;
+    if (Application != nullptr && Application->MainForm() != nullptr && Application->MainForm()->Impl() != this) {
+        FormImpl& main = *Application->MainForm()->Impl();
+        main.EnsureWindow();
+        owner = main.hwnd;
+    }
+    const std::wstring title = Wide(caption);
+    // Made with the frame its client area needs, so it seldom has to move.
+    RECT frame{0, 0, Scaled(props.clientWidth), Scaled(props.clientHeight)};
+    AdjustWindowRectEx(&frame, StyleFor(props), menu != nullptr, ExStyleFor(props));
+    CreateWindowExW(ExStyleFor(props), kFormClass, title.c_str(), StyleFor(props), props.left, props.top,
+                    frame.right - frame.left, frame.bottom - frame.top, owner, menu, Instance(), this);
+    if (hwnd == nullptr)
+        return;
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(props.font)), FALSE);
+    ApplyIcons(*this);
+    FitClient();
+    for (ControlImpl* c : controls)
+        c->MakeWindow();
+}
+
 FormImpl::~FormImpl()
 {
     if (inModal)
@@ -408,6 +436,8 @@ FormImpl::~FormImpl()
         DestroyWindow(tooltip);
     if (hwnd != nullptr && IsWindow(hwnd))
         DestroyWindow(hwnd);
+    if (menu != nullptr)
+        DestroyMenu(menu);  // the form never had a window
     if (acceleratorTable != nullptr)
         DestroyAcceleratorTable(acceleratorTable);
 }
@@ -450,43 +480,26 @@ void TForm::ApplyProps(const TFormProps& props)
     }
     ReleaseDC(nullptr, screen);
     f.background.reset(CreateSolidBrush(tk::ToColorRef(props.color)));
-
-    // Every window after the first belongs to the main window: no task-bar
-    // entry of its own, minimised with it.
-    HWND owner = nullptr;
-    if (Application != nullptr && Application->MainForm() != nullptr)
-        owner = Application->MainForm()->Impl()->hwnd;
-    const std::wstring title = tk::Wide(props.caption);
-    // Made with the frame its client area needs, so it seldom has to move.
-    RECT frame{0, 0, f.Scaled(props.clientWidth), f.Scaled(props.clientHeight)};
-    AdjustWindowRectEx(&frame, tk::StyleFor(props), FALSE, tk::ExStyleFor(props));
-    CreateWindowExW(tk::ExStyleFor(props), tk::kFormClass, title.c_str(), tk::StyleFor(props), props.left, props.top,
-                    frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, tk::Instance(), &f);
-    if (f.hwnd == nullptr)
-        return;
     tk::AllForms().push_back(&f);
-    SendMessageW(f.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(f.FontFor(props.font)), FALSE);
-    tk::ApplyIcons(f);
-    f.FitClient();
 }
 
 void TForm::Loaded()
 {
     tk::FormImpl& f = *impl_;
-    // The menu bar is measured anew for the groups it has gained.
-    if (f.menu != nullptr && f.hwnd != nullptr)
-        DrawMenuBar(f.hwnd);
-    f.FitClient();
     if (!f.accelerators.empty()) {
         if (f.acceleratorTable != nullptr)
             DestroyAcceleratorTable(f.acceleratorTable);
         f.acceleratorTable = CreateAcceleratorTableW(f.accelerators.data(), static_cast<int>(f.accelerators.size()));
     }
     // The hints: a component's own first, then the window's over the rest of
-    // its client area (the tooltip takes the first tool that matches). A
-    // hidden form makes them when it is first shown.
-    if (f.hwnd != nullptr && f.tooltip == nullptr) {
-        f.hintsPending = true;
+    // its client area (the tooltip takes the first tool that matches). They
+    // are made when the form first comes on screen.
+    f.hintsPending = f.tooltip == nullptr;
+    if (f.hwnd != nullptr) {
+        // The menu bar is measured anew for the groups it has gained.
+        if (f.menu != nullptr)
+            DrawMenuBar(f.hwnd);
+        f.FitClient();
         if (IsWindowVisible(f.hwnd))
             f.AboutToShow();
     }
@@ -504,32 +517,38 @@ void TForm::SetCaption(std::string_view caption)
         SetWindowTextW(impl_->hwnd, tk::Wide(caption).c_str());
 }
 
+// A form whose window is not made yet has the place and size it will be made
+// with.
 int TForm::ClientWidth() const
 {
+    if (impl_->hwnd == nullptr)
+        return impl_->Scaled(impl_->props.clientWidth);
     RECT rc{};
-    if (impl_->hwnd != nullptr)
-        GetClientRect(impl_->hwnd, &rc);
+    GetClientRect(impl_->hwnd, &rc);
     return rc.right - rc.left;
 }
 int TForm::ClientHeight() const
 {
+    if (impl_->hwnd == nullptr)
+        return impl_->Scaled(impl_->props.clientHeight);
     RECT rc{};
-    if (impl_->hwnd != nullptr)
-        GetClientRect(impl_->hwnd, &rc);
+    GetClientRect(impl_->hwnd, &rc);
     return rc.bottom - rc.top;
 }
 int TForm::Left() const
 {
+    if (impl_->hwnd == nullptr)
+        return impl_->props.left;
     RECT rc{};
-    if (impl_->hwnd != nullptr)
-        GetWindowRect(impl_->hwnd, &rc);
+    GetWindowRect(impl_->hwnd, &rc);
     return rc.left;
 }
 int TForm::Top() const
 {
+    if (impl_->hwnd == nullptr)
+        return impl_->props.top;
     RECT rc{};
-    if (impl_->hwnd != nullptr)
-        GetWindowRect(impl_->hwnd, &rc);
+    GetWindowRect(impl_->hwnd, &rc);
     return rc.top;
 }
 bool TForm::Visible() const
@@ -562,11 +581,13 @@ double TForm::ScaleFactor() const
 }
 TWindowHandle TForm::Handle() const
 {
+    impl_->EnsureWindow();
     return impl_->hwnd;
 }
 
 void TForm::Show()
 {
+    impl_->EnsureWindow();
     HWND w = impl_->hwnd;
     if (w == nullptr)
         return;
@@ -581,6 +602,7 @@ void TForm::Show()
 TModalResult TForm::ShowModal()
 {
     tk::FormImpl& f = *impl_;
+    f.EnsureWindow();
     if (f.hwnd == nullptr || f.inModal || IsWindowVisible(f.hwnd))
         return mrCancel;
     f.modalResult = mrNone;

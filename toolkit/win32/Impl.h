@@ -168,11 +168,13 @@ struct ControlImpl {
     // Memos.
     bool readOnly = true;
     std::string text;
-    // The box's window text until its form is first shown: an edit control
-    // wraps its whole text when given it, and these texts are long, so a
-    // box nobody has seen yet is spared the work.
-    std::wstring pendingText;
-    void PutPendingText();
+    // Memos, buttons and the scrolling panel: the child window to make, once
+    // the form has its window. The text goes in after the font: an edit
+    // control wraps its whole text again for every new font.
+    const wchar_t* windowClass = nullptr;
+    std::wstring windowText;
+    DWORD windowStyle = 0;
+    void MakeWindow();
     // Bevels.
     TBevelStyle bevelStyle = TBevelStyle::bsLowered;
     // Shadowed labels.
@@ -231,7 +233,7 @@ struct FormImpl {
     int dpi = 96;
     bool isMain = false;
 
-    HMENU menu = nullptr;  // destroyed with the window
+    HMENU menu = nullptr;  // destroyed with the window, or with the form if it has none
     std::vector<ACCEL> accelerators;
     HACCEL acceleratorTable = nullptr;
     std::vector<MenuItemImpl*> menuItems;
@@ -278,9 +280,13 @@ struct FormImpl {
     void EndModal();
     void Paint(HDC dc, const RECT& dirty);
     void UpdateTool(ControlImpl& control);
-    // The form is about to come on screen: its memos get their texts, and
-    // its hints are asked for.
+    // The form is about to come on screen: its hints are asked for.
     void AboutToShow();
+    // Makes the form's window and its components' windows, if not made yet.
+    // A form's window is made when it is first needed (shown, or its handle
+    // asked for), not when the form is: a window nobody has seen costs the
+    // program's start, and the window system's memory, for nothing.
+    void EnsureWindow();
     ~FormImpl();
 };
 

@@ -13,15 +13,17 @@
 
 namespace tk {
 
-// The form's top-level window.
+// The form's top-level window, made now if the form has none yet (as the
+// form's Handle() does).
 inline HWND WindowOf(const TForm& form)
 {
+    form.Impl()->EnsureWindow();
     return form.Impl()->hwnd;
 }
 // The window whose client area holds the components: the form's own.
 inline HWND ClientOf(const TForm& form)
 {
-    return form.Impl()->hwnd;
+    return WindowOf(form);
 }
 // The menu bar, or null.
 inline HMENU MenuOf(const TForm& form)
@@ -39,16 +41,21 @@ inline HWND TooltipOf(const TForm& form)
     return form.Impl()->tooltip;
 }
 
-// The control's own child window, or null for the kinds that have none.
+// The control's own child window, or null for the kinds that have none; its
+// form's window is made first if need be.
 inline HWND ControlWindowOf(const TControl& control)
 {
-    return control.Impl()->hwnd;
+    const ControlImpl& c = *control.Impl();
+    if (c.form != nullptr)
+        c.form->EnsureWindow();
+    return c.hwnd;
 }
 // The window that takes the control's input: its own, or its form's.
 inline HWND HostOf(const TControl& control)
 {
     const ControlImpl& c = *control.Impl();
-    return c.hwnd != nullptr ? c.hwnd : (c.form != nullptr ? c.form->hwnd : nullptr);
+    HWND own = ControlWindowOf(control);
+    return own != nullptr ? own : (c.form != nullptr ? c.form->hwnd : nullptr);
 }
 // The control's rectangle in its form's client area.
 inline RECT RectOf(const TControl& control)
