@@ -21,7 +21,7 @@ add_library(zellory_toolkit STATIC
   toolkit/win32/Shell.cpp
   toolkit/win32/Support.cpp)
 target_include_directories(zellory_toolkit PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zellory_toolkit PUBLIC comctl32 gdi32 user32 PRIVATE JPEG::JPEG)
+target_link_libraries(zellory_toolkit PUBLIC gdi32 user32 PRIVATE JPEG::JPEG)
 
 add_library(zellory_core STATIC ${ZELLORY_CORE_SOURCES})
 target_link_libraries(zellory_core PUBLIC zellory_toolkit)

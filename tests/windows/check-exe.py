@@ -58,8 +58,10 @@ def main(path, version):
     check('GUI subsystem', pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE['IMAGE_SUBSYSTEM_WINDOWS_GUI'])
     dlls = sorted(imp.dll.decode().lower() for imp in pe.DIRECTORY_ENTRY_IMPORT)
     check('only system DLLs imported', set(dlls) <= SYSTEM_DLLS, ', '.join(dlls))
-    # The shell is loaded when the first link is opened, not with the program.
+    # The shell is loaded when the first link is opened and the common
+    # controls when the first hints are made, not with the program.
     check('shell32 not loaded with the program', 'shell32.dll' not in dlls, ', '.join(dlls))
+    check('comctl32 not loaded with the program', 'comctl32.dll' not in dlls, ', '.join(dlls))
 
     # The version record: numbers, language and code page, and the strings.
     if not hasattr(pe, 'VS_FIXEDFILEINFO') or not hasattr(pe, 'FileInfo'):

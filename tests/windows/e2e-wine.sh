@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end, once, for the Windows program: zellory.exe under Wine on a
 # private Xvfb display with openbox, driven with real X input by xdotool as
-# tests/e2e/run.sh drives the Linux program. The program's ShellExecuteA goes
+# tests/e2e/run.sh drives the Linux program: the main window's hint, a
+# sponsor's label, Return in its dialog, Alt+F4. The program's ShellExecuteA goes
 # through Wine's browser bridge to xdg-open; the stand-in xdg-open first on
 # PATH records what it was given. (Wine reports success from ShellExecuteA
 # even with no browser at all, so only the record tells.)
@@ -32,7 +33,7 @@ source "$here/lib-wine.sh"
 }
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 
-e2e_require_tools wine wineboot wineserver Xvfb openbox xdotool wmctrl xprop xwininfo /usr/bin/import od timeout
+e2e_require_tools wine wineboot wineserver Xvfb openbox xdotool wmctrl xprop xwininfo /usr/bin/import od timeout comm
 if [[ -n ${E2E_ARTIFACTS:-} ]]; then
     mkdir -p "$E2E_ARTIFACTS"
     E2E_ARTIFACTS=$(cd "$E2E_ARTIFACTS" && pwd)
@@ -84,6 +85,34 @@ e2e_wait_until 10 e2e_is_active "$E2E_MAIN" || e2e_fail "the main window never b
 e2e_say "e2e-wine: the main window is up after $((($(e2e_now_ms) - started) / 1000)) s"
 e2e_shot "$E2E_MAIN" wine-main >/dev/null
 
+# The window's hint comes up where the pointer rests on the bare client area:
+# a window no window manager frames (override-redirect) that was not there
+# before, beside the pointer. The tooltips' library is loaded for it, by the
+# program's manifest, which only the real program shows.
+shown_unframed() {
+    local id
+    for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        echo "$id"
+    done | sort
+}
+new_unframed() { comm -13 "$E2E_TMP/unframed-before" <(shown_unframed); }
+hint_shown() { [[ -n $(new_unframed) ]]; }
+shown_unframed >"$E2E_TMP/unframed-before"
+e2e_main_layout
+hint_x=$((GX + 6)) hint_y=$((GY + MENU_H + 6))
+e2e_pointer_to $((hint_x - 2)) $((hint_y - 2))
+e2e_pointer_to "$hint_x" "$hint_y"
+e2e_wait_until 5 hint_shown || e2e_fail "no hint came up within 5 s of the pointer resting on the main window"
+hint=$(new_unframed)
+(($(wc -l <<<"$hint") == 1)) || e2e_fail "more than one new window came up under the pointer: $(tr '\n' ' ' <<<"$hint")"
+e2e_geometry "$hint" || e2e_fail "cannot read the hint's geometry"
+((GX >= hint_x - 20 && GX <= hint_x + 40 && GY >= hint_y && GY <= hint_y + 40 && GW >= 40 && GH >= 10)) ||
+    e2e_fail "the hint is ${GW}x${GH} at $GX,$GY: not beside the pointer at $hint_x,$hint_y"
+e2e_pointer_to 1023 767
+e2e_say "e2e-wine: the window's hint came up beside the pointer (${GW}x${GH} at $GX,$GY)"
+
 e2e_click_main "${platinclicks_at[@]}"
 dialog=$(e2e_wait_window PlatinClicks 10) ||
     e2e_fail "no window titled \"PlatinClicks\" within 10 s of clicking the label"
@@ -107,4 +136,4 @@ argc=$(awk '$1 == "argc" { print $2 }' <<<"$record")
 [[ $argc == 1 ]] || e2e_fail "xdg-open had $argc arguments, not 1: $(grep '^arg ' <<<"$record" | tr '\n' ' ')"
 hex=$(awk '$1 == "hex" && $2 == 1 { print $3 }' <<<"$record")
 [[ $hex == "$(e2e_hex "$link")" ]] || e2e_fail "xdg-open was given \"$(e2e_unhex "$hex")\", not \"$link\""
-e2e_say "e2e-wine: passed in $((($(e2e_now_ms) - started) / 1000)) s: the label, Return, the link \"$link\", Alt+F4, status 0"
+e2e_say "e2e-wine: passed in $((($(e2e_now_ms) - started) / 1000)) s: the hint, the label, Return, the link \"$link\", Alt+F4, status 0"

@@ -81,12 +81,17 @@ void GrowToText(ControlImpl& c, const std::wstring& text, int extra)
 }
 
 // The read-only text boxes leave Tab and Enter to the dialog keys (the text
-// takes no tabs and no new lines) and never close their window on Esc.
-LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
+// takes no tabs and no new lines) and never close their window on Esc. The
+// box's own procedure does the rest.
+LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    auto* c = reinterpret_cast<ControlImpl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (c == nullptr || c->baseProc == nullptr)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    const LRESULT result = CallWindowProcW(c->baseProc, hwnd, msg, wp, lp);
     if (msg == WM_GETDLGCODE)
-        return DefSubclassProc(hwnd, msg, wp, lp) & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+        return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    return result;
 }
 
 void PaintPanel(ControlImpl& c, HDC dc, const RECT& dirty)
@@ -293,9 +298,27 @@ void DrawButton(const ControlImpl& c, const DRAWITEMSTRUCT& dis)
 
 namespace {
 
+// The system's tooltips are in the common controls library, which nothing
+// else the program shows at start-up needs: it is loaded when the first hints
+// are made. Loaded by name, so that the program's manifest picks version 6 of
+// it, as it did for the library's import before.
+bool CommonControlsReady()
+{
+    static const bool ready = [] {
+        HMODULE library = LoadLibraryW(L"comctl32.dll");
+        if (library == nullptr)
+            return false;
+        using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+        const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        return init != nullptr && init(&classes) != FALSE;
+    }();
+    return ready;
+}
+
 HWND EnsureTooltip(FormImpl& f)
 {
-    if (f.tooltip == nullptr) {
+    if (f.tooltip == nullptr && CommonControlsReady()) {
         f.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, f.hwnd, nullptr,
                                     Instance(), nullptr);
@@ -383,16 +406,13 @@ void ControlImpl::MakeWindow()
     // Each goes below those made before it, as a dialog's controls do, so
     // Tab visits them in their declared order (which is the tab order).
     SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (kind == ControlKind::Memo)
-        SetWindowSubclass(hwnd, MemoProc, 1, 0);
+    if (kind == ControlKind::Memo) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        baseProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MemoProc)));
+    }
     if (!windowText.empty())
         SetWindowTextW(hwnd, windowText.c_str());
-}
-
-void FormImpl::AboutToShow()
-{
-    if (hintsPending && hwnd != nullptr)
-        PostMessageW(hwnd, kMakeHintsMessage, 0, 0);
 }
 
 int ControlImpl::CycleLength() const

@@ -184,20 +184,7 @@ LRESULT HandleFormMessage(FormImpl& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
                 f.FocusFirst();
             }
             return 0;
-        case WM_WINDOWPOSCHANGING:
-            // Shown by SetWindowPos, which sends no WM_SHOWWINDOW.
-            if ((reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) != 0)
-                f.AboutToShow();
-            break;
-        case kMakeHintsMessage:
-            if (f.hintsPending) {
-                f.hintsPending = false;
-                CreateHints(f);
-            }
-            return 0;
         case WM_SHOWWINDOW:
-            if (wp != FALSE)
-                f.AboutToShow();
             for (ControlImpl* c : f.controls)
                 if (c->kind == ControlKind::Panel)
                     c->PanelShown(wp != FALSE);
@@ -268,6 +255,13 @@ bool PreTranslate(MSG& msg)
     FormImpl* f = FormOfWindow(root);
     if (f == nullptr)
         return false;
+    if (msg.message == WM_MOUSEMOVE && f->hintsPending) {
+        // The hints are made when the pointer first moves over the form: a
+        // tooltip is a window of its own, and the library that has them is
+        // loaded for it. This move, dispatched next, reaches the new tooltip.
+        f->hintsPending = false;
+        CreateHints(*f);
+    }
     const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
     if (key && msg.wParam == VK_ESCAPE)
         return true;  // the program's dialogs have no cancel button
@@ -493,15 +487,13 @@ void TForm::Loaded()
     }
     // The hints: a component's own first, then the window's over the rest of
     // its client area (the tooltip takes the first tool that matches). They
-    // are made when the form first comes on screen.
+    // are made when the pointer first moves over the form.
     f.hintsPending = f.tooltip == nullptr;
     if (f.hwnd != nullptr) {
         // The menu bar is measured anew for the groups it has gained.
         if (f.menu != nullptr)
             DrawMenuBar(f.hwnd);
         f.FitClient();
-        if (IsWindowVisible(f.hwnd))
-            f.AboutToShow();
     }
 }
 
@@ -651,8 +643,6 @@ void TForm::SetModalResult(TModalResult result)
 TApplication::TApplication()
 {
     Application = this;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&icc);
 }
 
 TApplication::~TApplication()

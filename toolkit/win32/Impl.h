@@ -174,6 +174,7 @@ struct ControlImpl {
     const wchar_t* windowClass = nullptr;
     std::wstring windowText;
     DWORD windowStyle = 0;
+    WNDPROC baseProc = nullptr;  // a memo's own, under the program's
     void MakeWindow();
     // Bevels.
     TBevelStyle bevelStyle = TBevelStyle::bsLowered;
@@ -201,12 +202,12 @@ struct ControlImpl {
     ~ControlImpl();
 };
 
+// The pictures of an image list, cut from their strip; the menus make their
+// bitmaps from them.
 struct ImageListImpl {
-    HIMAGELIST list = nullptr;
     int width = 0;
     int height = 0;
     std::vector<Pixels> images;
-    ~ImageListImpl();
 };
 
 struct MenuItemImpl {
@@ -242,8 +243,9 @@ struct FormImpl {
     int nextControlId = 100;
 
     HWND tooltip = nullptr;
-    // The hints are made once the form has come on screen, from its message
-    // queue: a tooltip is a window of its own, and none is needed before.
+    // The hints are made when the pointer first moves over the form (see
+    // PreTranslate): a tooltip is a window of its own, and none is needed
+    // before.
     bool hintsPending = false;
     std::vector<ControlImpl*> controls;  // in creation order: later ones lie above
     GdiObject<HBRUSH> background;
@@ -280,8 +282,6 @@ struct FormImpl {
     void EndModal();
     void Paint(HDC dc, const RECT& dirty);
     void UpdateTool(ControlImpl& control);
-    // The form is about to come on screen: its hints are asked for.
-    void AboutToShow();
     // Makes the form's window and its components' windows, if not made yet.
     // A form's window is made when it is first needed (shown, or its handle
     // asked for), not when the form is: a window nobody has seen costs the
@@ -302,8 +302,6 @@ bool PreTranslate(MSG& msg);
 void DrawButton(const ControlImpl& control, const DRAWITEMSTRUCT& dis);
 void PaintGraphic(HDC dc, const ControlImpl& control);
 void CreateHints(FormImpl& form);
-// Posted to a form that is coming on screen: makes its hints.
-constexpr UINT kMakeHintsMessage = WM_APP + 1;
 
 HINSTANCE Instance();
 // Registers a window class of the program's own once; later calls do nothing.

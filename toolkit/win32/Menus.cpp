@@ -5,12 +5,6 @@
 
 namespace tk {
 
-ImageListImpl::~ImageListImpl()
-{
-    if (list != nullptr)
-        ImageList_Destroy(list);
-}
-
 MenuItemImpl::~MenuItemImpl()
 {
     if (form != nullptr) {
@@ -33,26 +27,6 @@ Pixels Cell(const Pixels& strip, int x0, int y0, int width, int height)
     return cell;
 }
 
-// A 1-bit mask for the image list: set where the picture is transparent.
-HBITMAP MaskBitmap(const Pixels& cell)
-{
-    const int stride = ((cell.width + 15) / 16) * 2;  // rows of whole words
-    std::vector<BYTE> bits(static_cast<std::size_t>(stride) * cell.height, 0);
-    for (int y = 0; y < cell.height; ++y)
-        for (int x = 0; x < cell.width; ++x)
-            if ((cell.at(x, y) >> 24) == 0)
-                bits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-    return CreateBitmap(cell.width, cell.height, 1, 1, bits.data());
-}
-
-HBITMAP ColourBitmap(const Pixels& cell)
-{
-    Pixels opaque = cell;
-    for (std::uint32_t& p : opaque.argb)
-        p |= 0xFF000000u;
-    return MakeBitmap(opaque);
-}
-
 }  // namespace
 
 }  // namespace tk
@@ -69,7 +43,6 @@ void TImageList::Create(const char* strip, const char* mask, int width, int heig
     const bool masked = !maskImage.empty() && maskImage.width == image.width && maskImage.height == image.height;
     impl_->width = width;
     impl_->height = height;
-    impl_->list = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 8, 0);
     for (int y = 0; y + height <= image.height; y += height) {
         for (int x = 0; x + width <= image.width; x += width) {
             tk::Pixels cell = tk::Cell(image, x, y, width, height);
@@ -82,11 +55,6 @@ void TImageList::Create(const char* strip, const char* mask, int width, int heig
                     if (grey > 127)
                         cell.argb[i] &= 0x00FFFFFFu;
                 }
-            }
-            if (impl_->list != nullptr) {
-                tk::GdiObject<HBITMAP> colour(tk::ColourBitmap(cell));
-                tk::GdiObject<HBITMAP> cellMaskBitmap(tk::MaskBitmap(cell));
-                ImageList_Add(impl_->list, colour.get(), cellMaskBitmap.get());
             }
             impl_->images.push_back(std::move(cell));
         }

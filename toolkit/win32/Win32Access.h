@@ -85,11 +85,6 @@ inline UINT CommandIdOf(const TMenuItem& item)
     return item.Impl()->id;
 }
 
-inline HIMAGELIST ImageListOf(const TImageList& images)
-{
-    return images.Impl()->list;
-}
-
 // What the scrolling panel has painted last, as an offset.
 inline int ShownOffsetOf(const TSecretPanel& panel)
 {
