@@ -56,18 +56,15 @@ void DeclareWindow(ControlImpl& c, const wchar_t* windowClass, std::wstring text
 SIZE TextSize(HFONT font, const std::wstring& text)
 {
     SIZE size{};
-    HDC dc = GetDC(nullptr);
-    {
-        Selected select(dc, font);
-        if (text.empty()) {
-            TEXTMETRICW tm{};
-            GetTextMetricsW(dc, &tm);
-            size.cy = tm.tmHeight;
-        } else {
-            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        }
+    HDC dc = MeasuringDC();
+    Selected select(dc, font);
+    if (text.empty()) {
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        size.cy = tm.tmHeight;
+    } else {
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     }
-    ReleaseDC(nullptr, dc);
     return size;
 }
 
@@ -199,9 +196,9 @@ void PaintGraphic(HDC dc, const ControlImpl& c)
             break;
         }
         case ControlKind::Image:
-            if (c.icon.get() != nullptr) {
+            if (c.icon != nullptr) {
                 // An icon is drawn unscaled at the top left.
-                DrawIconEx(dc, rc.left, rc.top, c.icon.get(), 0, 0, 0, nullptr, DI_NORMAL);
+                DrawIconEx(dc, rc.left, rc.top, c.icon, 0, 0, 0, nullptr, DI_NORMAL);
             } else if (!c.picture.empty()) {
                 const int w = c.stretch ? rc.right - rc.left : c.picture.width;
                 const int h = c.stretch ? rc.bottom - rc.top : c.picture.height;
@@ -573,8 +570,8 @@ void TImage::Create(TForm& owner, const TControlProps& props, const char* pictur
     const std::size_t len = picture != nullptr ? std::strlen(picture) : 0;
     if (len > 4 && std::strcmp(picture + len - 4, ".ico") == 0) {
         // The icon's own 32-pixel image, whatever the screen's icon size.
-        impl_->icon.reset(tk::LoadIconPicture(picture, 32));
-        impl_->hasPicture = impl_->icon.get() != nullptr;
+        impl_->icon = tk::SharedIcon(picture, 32);
+        impl_->hasPicture = impl_->icon != nullptr;
     } else {
         impl_->picture = tk::LoadPixels(picture);
         impl_->hasPicture = !impl_->picture.empty();

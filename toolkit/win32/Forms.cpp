@@ -14,8 +14,8 @@ namespace {
 constexpr wchar_t kFormClass[] = L"ZelloryForm";
 
 struct AppIcons {
-    IconHandle large;
-    IconHandle small;
+    HICON large = nullptr;  // shared, not owned
+    HICON small = nullptr;
 };
 AppIcons& Icons()
 {
@@ -28,8 +28,8 @@ void ApplyIcons(FormImpl& f)
     // A dialog frame shows no icon.
     if (f.hwnd == nullptr || f.props.borderStyle == TFormBorderStyle::bsDialog)
         return;
-    SendMessageW(f.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icons().large.get()));
-    SendMessageW(f.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icons().small.get()));
+    SendMessageW(f.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icons().large));
+    SendMessageW(f.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icons().small));
 }
 
 
@@ -455,7 +455,7 @@ void TForm::ApplyProps(const TFormProps& props)
     // Layouts were designed for a window font of a given text height at
     // 96 dpi; when the font measures otherwise here, everything is scaled by
     // the ratio.
-    HDC screen = GetDC(nullptr);
+    HDC screen = tk::MeasuringDC();
     f.dpi = GetDeviceCaps(screen, LOGPIXELSY);
     {
         TFont probe = props.font;
@@ -472,7 +472,6 @@ void TForm::ApplyProps(const TFormProps& props)
                       ? static_cast<double>(textHeight) / props.designTextHeight
                       : 1.0;
     }
-    ReleaseDC(nullptr, screen);
     f.background.reset(CreateSolidBrush(tk::ToColorRef(props.color)));
     tk::AllForms().push_back(&f);
 }
@@ -667,8 +666,8 @@ void TApplication::SetTitle(std::string_view title)
 
 void TApplication::SetIcon(const char* picture)
 {
-    tk::Icons().large.reset(tk::LoadIconPicture(picture, GetSystemMetrics(SM_CXICON)));
-    tk::Icons().small.reset(tk::LoadIconPicture(picture, GetSystemMetrics(SM_CXSMICON)));
+    tk::Icons().large = tk::SharedIcon(picture, GetSystemMetrics(SM_CXICON));
+    tk::Icons().small = tk::SharedIcon(picture, GetSystemMetrics(SM_CXSMICON));
     for (const Owned& o : forms_)
         tk::ApplyIcons(*o.form->Impl());
 }

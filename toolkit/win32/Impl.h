@@ -115,8 +115,14 @@ std::wstring ResourceName(const char* picture);
 // Loads a BMP or JPEG picture embedded in the program; empty on failure. JPEG
 // pictures go through the program's own strict decoder.
 Pixels LoadPixels(const char* picture);
-// Loads an icon embedded in the program, in the given size; null on failure.
-HICON LoadIconPicture(const char* picture, int size);
+// An icon embedded in the program, in the given size; null on failure. Each
+// is loaded once and kept for the run, so every picture of it shares one
+// handle (the main window shows the coin seven times).
+HICON SharedIcon(const char* picture, int size);
+// A memory device context compatible with the screen, kept for the run, for
+// measuring texts and reading the screen's resolution: asking the window
+// system for the screen's own each time is a round trip to it under Wine.
+HDC MeasuringDC();
 // A copy of pixels with every pixel of the bottom-left pixel's colour made
 // transparent, as bitmap-button glyphs are drawn.
 Pixels WithTransparentKey(const Pixels& pixels);
@@ -163,7 +169,7 @@ struct ControlImpl {
     // Pictures.
     bool hasPicture = false;
     bool stretch = false;
-    IconHandle icon;
+    HICON icon = nullptr;  // shared, not owned
     Pixels picture;
     // Memos.
     bool readOnly = true;

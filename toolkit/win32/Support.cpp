@@ -153,10 +153,8 @@ Pixels FromBmp(Bytes file)
     GdiObject<HBITMAP> dib(CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib || bits == nullptr)
         return {};
-    HDC screen = GetDC(nullptr);
-    const int rows = SetDIBits(screen, dib.get(), 0, static_cast<UINT>(height), file.data + fh.bfOffBits,
+    const int rows = SetDIBits(MeasuringDC(), dib.get(), 0, static_cast<UINT>(height), file.data + fh.bfOffBits,
                                reinterpret_cast<const BITMAPINFO*>(file.data + sizeof fh), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
     if (rows != height)
         return {};
     GdiFlush();
@@ -202,12 +200,31 @@ Pixels LoadPixels(const char* picture)
     return {};
 }
 
-HICON LoadIconPicture(const char* picture, int size)
+HICON SharedIcon(const char* picture, int size)
 {
     if (picture == nullptr || *picture == '\0')
         return nullptr;
+    struct Loaded {
+        std::string picture;
+        int size;
+        IconHandle icon;
+    };
+    static std::vector<Loaded> loaded;
+    for (const Loaded& l : loaded)
+        if (l.picture == picture && l.size == size)
+            return l.icon.get();
     const std::wstring name = ResourceName(picture);
-    return static_cast<HICON>(LoadImageW(Instance(), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    IconHandle icon(static_cast<HICON>(LoadImageW(Instance(), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    if (!icon)
+        return nullptr;
+    loaded.push_back({picture, size, std::move(icon)});
+    return loaded.back().icon.get();
+}
+
+HDC MeasuringDC()
+{
+    static const MemoryDC dc;
+    return dc.get();
 }
 
 Pixels WithTransparentKey(const Pixels& pixels)
