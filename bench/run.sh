@@ -35,7 +35,9 @@
 #                  is the program's and not Wine's boot: start-up, peak
 #                  memory, idle cost hidden and shown against the Win32
 #                  floor, the real scrolling, and OpenLink against
-#                  ShellExecuteA alone from a bare program;
+#                  ShellExecuteA alone from a bare program. The program and
+#                  the floor run stripped, as the program ships: Wine loads
+#                  a PE file's debug sections into memory with the rest;
 #   size           the stripped executables, Linux and Windows.
 #
 # BENCH_BUILD names the build directory (default: build-bench in the checkout,
@@ -106,8 +108,15 @@ cmake -S "$root/bench" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
     { cat "$win_build/bench-cmake.log" >&2; fail "cmake could not configure the Windows benchmarks"; }
 cmake --build "$win_build" -j4 >>"$win_build/bench-cmake.log" 2>&1 ||
     { tail -n 40 "$win_build/bench-cmake.log" >&2; fail "the Windows build failed"; }
-w_zellory=$win_build/zellory/zellory.exe
-w_floor=$win_build/bench_win32_floor.exe
+# Both run stripped, as the installer and the zip carry the program: Wine
+# reads a PE file's debug sections into the process with its code.
+mkdir -p "$win_build/stripped"
+w_zellory=$win_build/stripped/zellory.exe
+w_floor=$win_build/stripped/bench_win32_floor.exe
+i686-w64-mingw32-strip --strip-all -o "$w_zellory" "$win_build/zellory/zellory.exe" ||
+    fail "the Windows program could not be stripped"
+i686-w64-mingw32-strip --strip-all -o "$w_floor" "$win_build/bench_win32_floor.exe" ||
+    fail "the Win32 floor could not be stripped"
 
 # ------------------------------------------------------------- environment
 
@@ -667,9 +676,11 @@ fi
     echo "main window's 404 x 139 client area, frame and a menu bar) are cross-built in one build with"
     echo "$(i686-w64-mingw32-g++-posix --version | head -n1), linked statically, and run under ${wine_version} in a"
     echo "prefix of the run's own on the same display. Wine's server is kept running (\`wineserver -p\`) and"
-    echo "a warm-up round comes first, so a start-up is the program's and not Wine's boot. The process"
-    echo "measured is the program's own (the one \`_NET_WM_PID\` names); Wine's server does work for it"
-    echo "that is not counted here, for the floor alike."
+    echo "a warm-up round comes first, so a start-up is the program's and not Wine's boot. Both run"
+    echo "stripped, as the program ships (Wine reads a PE file's debug sections into memory with its code)."
+    echo "The process measured is the program's own (the one \`_NET_WM_PID\` names); Wine's server does work"
+    echo "for it that is not counted here, for the floor alike. The pointer rests outside the windows, so"
+    echo "no hint is asked for."
     echo
     echo "| Measure | zellory.exe | Win32 floor | against the floor | Linux program | Goal | Met |"
     echo "| --- | ---: | ---: | ---: | ---: | --- | --- |"
@@ -688,19 +699,18 @@ fi
         echo "Where a Windows goal is missed, what was found (Wine 8 on this kind of machine):"
         echo
         [[ $w_met_start == yes ]] || {
-            echo "- Start-up: in the program, about 40 ms pass from the process's start to its own first line"
-            echo "  of code and about 17 ms go to Wine making the first top-level window, much of which the"
-            echo "  floor pays too. The program then makes three more top-level windows (about 5 ms each),"
-            echo "  with their fonts (four faces), pictures and menu pictures, before the main window is shown,"
-            echo "  as the shell's start-up order has it. Tooltips (about 10 ms a window) are made once a window"
-            echo "  is on screen, the description texts once their dialog is, and a window is moved only when"
-            echo "  its client area is off. The manifest alone (common controls 6) costs the floor nothing"
-            echo "  measurable: it loads them only when it uses them."
+            echo "- Start-up: about 20 ms pass from the process's start to the program's first line of code"
+            echo "  and about 20 ms go to Wine making the first top-level window and loading its display"
+            echo "  driver, which the floor pays alike. The program loads no library the floor does not"
+            echo "  (the shell comes with the first link, the common controls with the first hints) and"
+            echo "  makes only the main window's system windows at start-up; the other forms, with every"
+            echo "  component, picture and font, are made then too, their windows when first shown."
         }
         [[ $w_met_hwm == yes ]] || {
-            echo "- Peak memory: comctl32 (about 1.2 MB resident), shell32 with shlwapi and shcore (about"
-            echo "  0.8 MB; the program imports \`ShellExecuteA\` directly), the font files FreeType maps for"
-            echo "  the four faces, the windows' own memory and the program's own 740 kB."
+            echo "- Peak memory: the program's own 740 kB of code and data, the font files FreeType maps for"
+            echo "  the main window's faces, the pictures and the forms' data. Resting the pointer on a"
+            echo "  window loads the common controls for its hints (about 2.9 MB with the tooltips), which"
+            echo "  no start-up here does."
         }
         [[ $w_met_shown == yes ]] || {
             echo "- Shown: each step scrolls the panel in place and draws the incoming strip; what remains is"
