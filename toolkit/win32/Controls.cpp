@@ -156,7 +156,7 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             }
             break;
         case WM_NCDESTROY:
-            KillTimer(hwnd, kPanelTimer);
+            c->StopPanelTimer();
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             break;
         default: break;
@@ -429,21 +429,41 @@ void ControlImpl::PanelShown(bool shown)
     if (hwnd == nullptr)
         return;
     if (!shown) {
-        KillTimer(hwnd, kPanelTimer);
+        StopPanelTimer();
         return;
     }
     shownOffset = Offset();
     InvalidateRect(hwnd, nullptr, FALSE);
     if (active)
-        SetTimer(hwnd, kPanelTimer, static_cast<UINT>(MsToNextStep(ScrollClockNow() - startMs, intervalMs) + 1),
-                 nullptr);
+        ArmPanelTimer();
+}
+
+void ControlImpl::StopPanelTimer()
+{
+    KillTimer(hwnd, kPanelTimer);
+    timerPeriod = 0;
+}
+
+void ControlImpl::ArmPanelTimer()
+{
+    // Wake just after the next step is due, so late ticks cannot accumulate.
+    // A timer repeats at the period it was set with: one that runs at the
+    // step's interval and fired about on time is left as it is, since under
+    // Wine every setting of a timer is another call into its server. One that
+    // came early or late, or still runs at a first, shorter delay, is set
+    // again; the same id replaces it.
+    const int delay = MsToNextStep(ScrollClockNow() - startMs, intervalMs) + 1;
+    if (timerPeriod == intervalMs && delay >= intervalMs - intervalMs / 10)
+        return;
+    SetTimer(hwnd, kPanelTimer, static_cast<UINT>(delay), nullptr);
+    timerPeriod = delay;
 }
 
 void ControlImpl::PanelStep()
 {
     HWND root = GetAncestor(hwnd, GA_ROOT);
     if (!IsWindowVisible(hwnd) || IsIconic(root)) {
-        KillTimer(hwnd, kPanelTimer);
+        StopPanelTimer();
         return;
     }
     const int next = Offset();
@@ -477,9 +497,7 @@ void ControlImpl::PanelStep()
         }
         ReleaseDC(hwnd, dc);
     }
-    // Wake just after the next step is due, not on a fixed beat, so late
-    // ticks cannot accumulate. The same id replaces the timer that fired.
-    SetTimer(hwnd, kPanelTimer, static_cast<UINT>(MsToNextStep(ScrollClockNow() - startMs, intervalMs) + 1), nullptr);
+    ArmPanelTimer();
 }
 
 ControlImpl::~ControlImpl()

@@ -205,6 +205,9 @@ struct ControlImpl {
     // The panel's window came on screen or left it.
     void PanelShown(bool shown);
     void PanelStep();
+    void ArmPanelTimer();
+    void StopPanelTimer();
+    int timerPeriod = 0;  // the panel's timer's period in ms, 0 when it has none
     ~ControlImpl();
 };
 
