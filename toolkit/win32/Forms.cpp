@@ -488,12 +488,6 @@ void TForm::Loaded()
     // its client area (the tooltip takes the first tool that matches). They
     // are made when the pointer first moves over the form.
     f.hintsPending = f.tooltip == nullptr;
-    if (f.hwnd != nullptr) {
-        // The menu bar is measured anew for the groups it has gained.
-        if (f.menu != nullptr)
-            DrawMenuBar(f.hwnd);
-        f.FitClient();
-    }
 }
 
 std::string TForm::Caption() const
