@@ -43,16 +43,6 @@ void Place(TForm& owner, ControlImpl& c, ControlKind kind, const TControlProps& 
     form.controls.push_back(&c);
 }
 
-// A component that has a child window of its own: the window is made now if
-// its form has its window already, or else with the form's.
-void DeclareWindow(ControlImpl& c, const wchar_t* windowClass, std::wstring text, DWORD style)
-{
-    c.windowClass = windowClass;
-    c.windowText = std::move(text);
-    c.windowStyle = style;
-    c.MakeWindow();
-}
-
 SIZE TextSize(HFONT font, const std::wstring& text)
 {
     SIZE size{};
@@ -167,14 +157,15 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 // The stored lines were broken for the original font. A line that starts
 // with two spaces opens a paragraph; the lines that continue it are joined
 // back, so the box wraps the paragraph to its own width in the font it has.
-std::string Paragraphs(TLines lines, const char* lineBreak)
+// Paragraphs are separated by "\n".
+std::string Paragraphs(TLines lines)
 {
     std::string text;
     bool first = true;
     for (const char* line : lines) {
         const std::string_view l(line);
         if (!first)
-            text += (l.substr(0, 2) == "  " || l.empty()) ? lineBreak : " ";
+            text += (l.substr(0, 2) == "  " || l.empty()) ? "\n" : " ";
         text += l;
         first = false;
     }
@@ -387,9 +378,37 @@ void FormImpl::UpdateTool(ControlImpl& c)
 
 void ControlImpl::MakeWindow()
 {
-    if (windowClass == nullptr || hwnd != nullptr || form == nullptr || form->hwnd == nullptr)
+    if (hwnd != nullptr || form == nullptr || form->hwnd == nullptr)
         return;
-    DWORD style = WS_CHILD | windowStyle;
+    const wchar_t* windowClass = nullptr;
+    DWORD style = WS_CHILD;
+    // The text goes in after the font: an edit control wraps its whole text
+    // again for every new font.
+    std::wstring text;
+    switch (kind) {
+        case ControlKind::Memo:
+            // Word wrap and no scroll bars, as a text box has by default; no
+            // border. The box breaks its lines at CR LF.
+            windowClass = L"EDIT";
+            style |= ES_MULTILINE | ES_AUTOVSCROLL | (readOnly ? ES_READONLY : 0);
+            {
+                std::string lines;
+                for (const char ch : this->text) {
+                    if (ch == '\n')
+                        lines += '\r';
+                    lines += ch;
+                }
+                text = Wide(lines);
+            }
+            break;
+        case ControlKind::Button:
+            windowClass = L"BUTTON";
+            style |= BS_OWNERDRAW;
+            text = Wide(caption);
+            break;
+        case ControlKind::Panel: windowClass = kPanelClass; break;
+        default: return;
+    }
     if (props.tabOrder >= 0)
         style |= WS_TABSTOP;
     if (visible)
@@ -408,8 +427,8 @@ void ControlImpl::MakeWindow()
         baseProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MemoProc)));
     }
-    if (!windowText.empty())
-        SetWindowTextW(hwnd, windowText.c_str());
+    if (!text.empty())
+        SetWindowTextW(hwnd, text.c_str());
 }
 
 int ControlImpl::CycleLength() const
@@ -606,13 +625,9 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     tk::ControlImpl& c = *impl_;
     tk::Place(owner, c, tk::ControlKind::Memo, props);
     c.readOnly = readOnly;
-    c.text = tk::Paragraphs(lines, "\n");
+    c.text = tk::Paragraphs(lines);
     c.backBrush.reset(CreateSolidBrush(c.backColor));
-    // Word wrap and no scroll bars, as a text box has by default; no border.
-    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
-    if (readOnly)
-        style |= ES_READONLY;
-    tk::DeclareWindow(c, L"EDIT", tk::Wide(tk::Paragraphs(lines, "\r\n")), style);
+    c.MakeWindow();
 }
 
 std::string TMemo::Text() const
@@ -637,7 +652,7 @@ void TBitBtn::Create(TForm& owner, const TControlProps& props, TBitBtnKind kind,
     }
     c.caption = caption != nullptr ? caption : "";
     c.glyph = tk::WithTransparentKey(tk::LoadPixels(glyph));
-    tk::DeclareWindow(c, L"BUTTON", tk::Wide(c.caption), BS_OWNERDRAW);
+    c.MakeWindow();
 }
 
 std::string TBitBtn::Caption() const
@@ -690,7 +705,7 @@ void TSecretPanel::Create(TForm& owner, const TControlProps& props, TLines lines
     c.backBrush.reset(CreateSolidBrush(c.backColor));
     c.lineHeight = tk::TextSize(c.font, L"").cy;
     tk::RegisterWindowClass(tk::kPanelClass, tk::PanelProc);
-    tk::DeclareWindow(c, tk::kPanelClass, std::wstring(), 0);
+    c.MakeWindow();
 }
 
 bool TSecretPanel::Active() const

@@ -174,13 +174,9 @@ struct ControlImpl {
     // Memos.
     bool readOnly = true;
     std::string text;
-    // Memos, buttons and the scrolling panel: the child window to make, once
-    // the form has its window. The text goes in after the font: an edit
-    // control wraps its whole text again for every new font.
-    const wchar_t* windowClass = nullptr;
-    std::wstring windowText;
-    DWORD windowStyle = 0;
     WNDPROC baseProc = nullptr;  // a memo's own, under the program's
+    // Memos, buttons and the scrolling panel: makes the child window, once
+    // the form has its window; does nothing for the other kinds.
     void MakeWindow();
     // Bevels.
     TBevelStyle bevelStyle = TBevelStyle::bsLowered;
