@@ -478,10 +478,15 @@ QWidget* MenuOwnerOf(QAction* action)
     return nullptr;
 }
 
-template <typename T>
-bool Is(const QString& className)
+// The interface A for an object of class W when Qt asks for W itself, else
+// null.
+template <typename W, typename A>
+QAccessibleInterface* MadeFor(const QString& className, QObject* object)
 {
-    return className == QLatin1String(T::staticMetaObject.className());
+    if (className != QLatin1String(W::staticMetaObject.className()))
+        return nullptr;
+    auto* widget = qobject_cast<W*>(object);
+    return widget != nullptr ? new A(widget) : nullptr;
 }
 
 QAccessibleInterface* WidgetFactory(const QString& className, QObject* object)
@@ -489,25 +494,13 @@ QAccessibleInterface* WidgetFactory(const QString& className, QObject* object)
     // Qt asks for each class in the object's ancestry, most derived first;
     // only these classes themselves are ours. Menu items are asked for as
     // QAction, before Qt makes an interface of its own for them.
-    if (Is<ClickLabel>(className)) {
-        if (auto* label = qobject_cast<ClickLabel*>(object))
-            return new ClickLabelAccessible(label);
-    } else if (Is<ShadowLabel>(className)) {
-        if (auto* label = qobject_cast<ShadowLabel*>(object))
-            return new ShadowLabelAccessible(label);
-    } else if (Is<FormWindow>(className)) {
-        if (auto* window = qobject_cast<FormWindow*>(object))
-            return new FormWindowAccessible(window);
-    } else if (Is<ClientArea>(className)) {
-        if (auto* client = qobject_cast<ClientArea*>(object))
-            return new ClientAccessible(client);
-    } else if (Is<BitButton>(className)) {
-        if (auto* button = qobject_cast<BitButton*>(object))
-            return new ButtonAccessible(button);
-    } else if (Is<ScrollPanel>(className)) {
-        if (auto* panel = qobject_cast<ScrollPanel*>(object))
-            return new ScrollPanelAccessible(panel);
-    } else if (Is<QAction>(className)) {
+    for (auto* made : {MadeFor<ClickLabel, ClickLabelAccessible>, MadeFor<ShadowLabel, ShadowLabelAccessible>,
+                       MadeFor<FormWindow, FormWindowAccessible>, MadeFor<ClientArea, ClientAccessible>,
+                       MadeFor<BitButton, ButtonAccessible>, MadeFor<ScrollPanel, ScrollPanelAccessible>}) {
+        if (QAccessibleInterface* iface = made(className, object))
+            return iface;
+    }
+    if (className == QLatin1String(QAction::staticMetaObject.className())) {
         if (auto* action = qobject_cast<QAction*>(object)) {
             if (QWidget* owner = MenuOwnerOf(action))
                 return new MenuItemAccessible(action, owner);
