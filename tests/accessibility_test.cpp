@@ -134,6 +134,20 @@ protected:
         RegBox->SetCaption(savedCaption_);
     }
 
+    // Presses target as a screen reader would. The press must answer at once:
+    // the sponsor's page comes afterwards from the event loop (sawDialog is
+    // set while it shows), and its link once the page has closed.
+    static void PressAndSeeTheDialogThenTheLink(QAccessibleInterface* target, const bool& sawDialog,
+                                                const LinkRecorder& recorder, const std::string& link)
+    {
+        target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(sawDialog) << "the dialog must not run inside the screen reader's request";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.requests.empty(); }, 10000));
+        EXPECT_TRUE(sawDialog);
+        EXPECT_FALSE(RegBox->Visible());
+        EXPECT_EQ(recorder.Files(), std::vector<std::string>{link});
+    }
+
 private:
     std::string savedCaption_;
 };
@@ -169,12 +183,7 @@ TEST_F(Pressing, ASponsorLinkShowsItsPageThenOpensItsSignup)
     });
     QAccessibleInterface* iface = InterfaceOf(tk::WidgetOf(MainForm->Label2));
     ASSERT_NE(iface, nullptr);
-    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_FALSE(sawDialog) << "the dialog must not run inside the screen reader's request";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.requests.empty(); }, 10000));
-    EXPECT_TRUE(sawDialog);
-    EXPECT_FALSE(RegBox->Visible());
-    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::Sponsors().spedia.link});
+    PressAndSeeTheDialogThenTheLink(iface, sawDialog, recorder, TMainForm::Sponsors().spedia.link);
 }
 
 TEST(Accessibility, EachWindowIsNamedByItsCaption)
@@ -336,12 +345,7 @@ TEST_F(Pressing, AMenuItemRunsItsCommandAfterThePressReturns)
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(RegBox->Visible()) << "the button's press runs from the event loop too";
     });
-    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_FALSE(sawDialog) << "the dialog must not run inside the screen reader's request";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.requests.empty(); }, 10000));
-    EXPECT_TRUE(sawDialog);
-    EXPECT_FALSE(RegBox->Visible());
-    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::Sponsors().platinClicks.link});
+    PressAndSeeTheDialogThenTheLink(item, sawDialog, recorder, TMainForm::Sponsors().platinClicks.link);
 }
 
 }  // namespace
