@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "forms/MainUnit.h"
+#include "toolkit/Forms.h"
 #include "toolkit/Shell.h"
 
 bool CopyLinkToBuffer(std::string_view link, LinkBuffer& buffer)
@@ -38,6 +38,8 @@ void OpenLink(std::string_view link)
     LinkBuffer buffer{};
     if (!IsOpenableLink(link) || !CopyLinkToBuffer(link, buffer))
         return;
-    const TWindowHandle owner = MainForm != nullptr ? MainForm->Handle() : 0;
+    // The request is the main window's, whichever window issued it.
+    TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+    const TWindowHandle owner = main != nullptr ? main->Handle() : 0;
     ShellExecuteA(owner, "open", buffer.data(), "", "", SW_SHOW);
 }

@@ -11,15 +11,12 @@
 
 #include "toolkit/Graphics.h"
 #include "toolkit/Lines.h"
-#ifdef _WIN32
-#include "toolkit/win32/Api.h"
-#endif
 
 class TForm;
 namespace tk {
-struct ControlImpl;
-struct MenuItemImpl;
-struct ImageListImpl;
+struct ControlModel;
+struct MenuItemModel;
+struct ImageListModel;
 }  // namespace tk
 
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -59,11 +56,12 @@ public:
     void Click();
     void SetOnClick(std::function<void()> handler);
 
-    tk::ControlImpl* Impl() const { return impl_.get(); }
+    // The component's state, which its window-system side shows.
+    tk::ControlModel& Model() const { return *model_; }
 
 protected:
     TControl();
-    std::unique_ptr<tk::ControlImpl> impl_;
+    std::unique_ptr<tk::ControlModel> model_;
 };
 
 // With auto-size, a label keeps its designed box where its text fits and grows
@@ -138,9 +136,9 @@ using TShortCut = std::uint16_t;
 inline constexpr TShortCut scShift = 0x2000;
 inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
-#ifndef _WIN32
-// The virtual-key codes are the Windows ones; on Windows the system's own
-// definitions serve.
+// The virtual-key codes are the Windows ones (where the system's headers
+// come first, their definition serves).
+#ifndef VK_F1
 inline constexpr TShortCut VK_F1 = 0x70;
 #endif
 
@@ -154,10 +152,10 @@ public:
     // monochrome mask of the same size (white is transparent).
     void Create(const char* strip, const char* mask, int width, int height);
     int Count() const;
-    tk::ImageListImpl* Impl() const { return impl_.get(); }
+    tk::ImageListModel& Model() const { return *model_; }
 
 private:
-    std::unique_ptr<tk::ImageListImpl> impl_;
+    std::unique_ptr<tk::ImageListModel> model_;
 };
 
 class TMenuItem {
@@ -182,10 +180,10 @@ public:
     TMenuItem* Items(int index) const;
     void Click();
 
-    tk::MenuItemImpl* Impl() const { return impl_.get(); }
+    tk::MenuItemModel& Model() const { return *model_; }
 
 private:
-    std::unique_ptr<tk::MenuItemImpl> impl_;
+    std::unique_ptr<tk::MenuItemModel> model_;
 };
 
 // The form's menu bar; its items are the groups along the bar.

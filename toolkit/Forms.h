@@ -11,7 +11,7 @@
 #include "toolkit/Graphics.h"
 
 namespace tk {
-struct FormImpl;
+struct FormModel;
 }
 
 enum class TFormBorderStyle : std::uint8_t { bsSingle, bsDialog };
@@ -37,12 +37,9 @@ struct TFormProps {
     int designTextHeight = 13;
 };
 
-// The native handle of a window, as the desktop knows it.
-#ifdef _WIN32
-using TWindowHandle = HWND;
-#else
+// The native handle of a window, as the desktop knows it (an X window id, a
+// window handle on Windows), as an opaque number.
 using TWindowHandle = std::uintptr_t;
-#endif
 
 class TForm {
 public:
@@ -62,8 +59,13 @@ public:
     TFormStyle FormStyle() const;
     TFormBorderStyle BorderStyle() const;
     unsigned BorderIcons() const;
-    // Ratio of the running font's text height to the designed one.
+    // The factor the window's sizes and positions are scaled by: 1 where the
+    // window font measures as designed, else enough for every designed text
+    // to fit whole.
     double ScaleFactor() const;
+    // The factor its fonts are scaled by: the running window font's text
+    // height over the designed one.
+    double FontScale() const;
     TWindowHandle Handle() const;
 
     // Shows the window without modality, or brings it to the front.
@@ -76,7 +78,7 @@ public:
     void Close();
     void SetModalResult(TModalResult result);
 
-    tk::FormImpl* Impl() const { return impl_.get(); }
+    tk::FormModel& Model() const { return *model_; }
     // Called once by the declared layout before any component is created.
     void ApplyProps(const TFormProps& props);
     // Called once by the declared layout after every component is created.
@@ -86,7 +88,7 @@ protected:
     TForm();
 
 private:
-    std::unique_ptr<tk::FormImpl> impl_;
+    std::unique_ptr<tk::FormModel> model_;
 };
 
 class TApplication {
@@ -114,6 +116,8 @@ public:
         Adopt(std::move(form), [&reference] { reference = nullptr; });
     }
     TForm* MainForm() const;
+    // The forms in creation order.
+    std::vector<TForm*> Forms() const;
 
     // Shows the main window and runs the event loop until it closes.
     int Run();

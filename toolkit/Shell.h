@@ -8,9 +8,9 @@
 
 #include "toolkit/Forms.h"
 
-#ifdef _WIN32
-#include "toolkit/win32/Api.h"
-#else
+// The show command of a request, as the Windows shell numbers it (where the
+// system's headers come first, their definition serves).
+#ifndef SW_SHOW
 inline constexpr int SW_SHOW = 5;
 #endif
 
@@ -20,10 +20,10 @@ inline constexpr std::intptr_t SE_ERR_FNF = 2;       // no opener found
 inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;  // operation or link not accepted
 inline constexpr std::intptr_t SE_ERR_OOM = 8;       // the opener could not be started
 
-// Hands the request to the desktop. On Windows it goes to the shell's own
-// ShellExecuteA, loaded from the system's folder on the first request (a
-// program that opens no link never loads the shell); on Linux the desktop's
-// opener is started.
+// Hands the request to the desktop, or to the test handler when one is set.
+// On Windows it goes to the shell's own ShellExecuteA, loaded from the
+// system's folder on the first request (a program that opens no link never
+// loads the shell); on Linux the desktop's opener is started.
 std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
                             const char* directory, int showCommand);
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/OpenLink.h"
-#include "forms/MainUnit.h"
+#include "toolkit/Forms.h"
 #include "toolkit/Shell.h"
 
-// This target links only the link code, not the windows: there is no main
-// window, so OpenLink never asks one for its handle.
-TMainForm* MainForm = nullptr;
-TWindowHandle TForm::Handle() const
+// This target links only the link code, not the windows: there is no
+// application, so OpenLink never asks it for its main window.
+TApplication* Application = nullptr;
+TForm* TApplication::MainForm() const
 {
     __builtin_trap();
 }

@@ -16,7 +16,7 @@ set -euo pipefail
 # their type information, so it is left out there.
 TARGETS=(
     "jpeg | toolkit/JpegDecoder.cpp | -ljpeg"
-    "openlink | app/OpenLink.cpp toolkit/posix/Shell.cpp | -fno-sanitize=vptr"
+    "openlink | app/OpenLink.cpp toolkit/Shell.cpp toolkit/posix/Shell.cpp | -fno-sanitize=vptr"
 )
 
 # Optional per target: seed_NAME DIR writes starting inputs into DIR, and

@@ -1,6 +1,7 @@
 // The desktop's "open this link" request on POSIX desktops: starts xdg-open
 // with the link as its only argument, without a shell and without waiting.
 #include "toolkit/Shell.h"
+#include "toolkit/Model.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,12 +20,6 @@
 extern char** environ;
 
 namespace {
-
-ShellHandler& Handler()
-{
-    static ShellHandler handler;
-    return handler;
-}
 
 // Finds an executable on PATH, before any fork, so the child only has to exec.
 std::string FindOnPath(const char* name)
@@ -122,16 +117,9 @@ std::intptr_t LaunchOpener(const char* link)
 
 }  // namespace
 
-ShellHandler SetShellHandler(ShellHandler handler)
+std::intptr_t tk::backend::DesktopShellExecute(TWindowHandle, const char* operation, const char* file, const char*,
+                                               const char*, int)
 {
-    return std::exchange(Handler(), std::move(handler));
-}
-
-std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
-                            const char* directory, int showCommand)
-{
-    if (Handler())
-        return Handler()(ShellRequest::Of(owner, operation, file, parameters, directory, showCommand));
     // Only opening is supported, and only of a link: the opener takes no
     // parameters or directory.
     if (operation == nullptr || std::strcmp(operation, "open") != 0 || file == nullptr || *file == '\0')

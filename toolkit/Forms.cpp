@@ -1,0 +1,219 @@
+// Windows and the application object: their state and rules in the model,
+// their native side from the back end.
+#include "toolkit/Forms.h"
+
+#include "toolkit/Model.h"
+
+TApplication* Application = nullptr;
+
+TForm::TForm() : model_(std::make_unique<tk::FormModel>(*this))
+{
+    model_->peer = tk::backend::MakeForm(*model_);
+}
+
+TForm::~TForm()
+{
+    if (model_->inModal && model_->peer)
+        model_->peer->EndModal();
+    model_->peer.reset();
+}
+
+void TForm::ApplyProps(const TFormProps& props)
+{
+    tk::FormModel& f = *model_;
+    f.props = props;
+    f.caption = props.caption;
+    // Layouts were designed for a window font of a given text height; when
+    // the font measures otherwise here, the window is scaled (see Loaded).
+    f.fontScale = tk::FontScaleFor(tk::backend::DesignFontTextHeight(props.font), props.designTextHeight);
+    f.layoutScale = f.fontScale;
+    f.peer->PropsApplied();
+}
+
+void TForm::Loaded()
+{
+    model_->Layout();
+}
+
+std::string TForm::Caption() const
+{
+    return model_->caption;
+}
+
+void TForm::SetCaption(std::string_view caption)
+{
+    model_->caption = std::string(caption);
+    model_->peer->CaptionChanged();
+}
+
+int TForm::ClientWidth() const
+{
+    return model_->peer->ClientSize().width;
+}
+
+int TForm::ClientHeight() const
+{
+    return model_->peer->ClientSize().height;
+}
+
+int TForm::Left() const
+{
+    return model_->peer->Frame().left;
+}
+
+int TForm::Top() const
+{
+    return model_->peer->Frame().top;
+}
+
+bool TForm::Visible() const
+{
+    return model_->peer->Shown();
+}
+
+bool TForm::ShowHint() const
+{
+    return model_->props.showHint;
+}
+
+std::string TForm::Hint() const
+{
+    return model_->props.hint;
+}
+
+TFormStyle TForm::FormStyle() const
+{
+    return model_->props.formStyle;
+}
+
+TFormBorderStyle TForm::BorderStyle() const
+{
+    return model_->props.borderStyle;
+}
+
+unsigned TForm::BorderIcons() const
+{
+    return model_->props.borderIcons;
+}
+
+double TForm::ScaleFactor() const
+{
+    return model_->layoutScale;
+}
+
+double TForm::FontScale() const
+{
+    return model_->fontScale;
+}
+
+TWindowHandle TForm::Handle() const
+{
+    return model_->peer->Handle();
+}
+
+void TForm::Show()
+{
+    model_->peer->Show();
+}
+
+TModalResult TForm::ShowModal()
+{
+    tk::FormModel& f = *model_;
+    // One modal run of a window at a time, and none of a window already up.
+    if (f.inModal || f.peer->Shown())
+        return mrCancel;
+    f.modalResult = mrNone;
+    f.inModal = true;
+    f.peer->RunModal();
+    f.inModal = false;
+    // Ends the run in case the loop was left for another reason (the
+    // application ending) with the window still up.
+    if (f.peer->Shown())
+        f.peer->EndModal();
+    return f.modalResult == mrNone ? mrCancel : f.modalResult;
+}
+
+void TForm::Close()
+{
+    model_->peer->RequestClose();
+}
+
+void TForm::SetModalResult(TModalResult result)
+{
+    model_->modalResult = result;
+    if (result != mrNone && model_->inModal)
+        Close();
+}
+
+TApplication::TApplication()
+{
+    Application = this;
+    tk::backend::StartApplication();
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    if (Application == this)
+        Application = nullptr;
+    tk::backend::EndApplication();
+}
+
+void TApplication::Initialize()
+{
+    tk::backend::InitializeApplication();
+}
+
+std::string TApplication::Title() const
+{
+    return title_;
+}
+
+void TApplication::SetTitle(std::string_view title)
+{
+    title_ = std::string(title);
+    tk::backend::ApplicationTitleChanged(title_);
+}
+
+void TApplication::SetIcon(const char* picture)
+{
+    tk::backend::SetApplicationIcon(picture);
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> clearReference)
+{
+    // The first window made is the application's main window.
+    if (forms_.empty())
+        form->Model().isMain = true;
+    forms_.push_back({std::move(form), std::move(clearReference)});
+}
+
+TForm* TApplication::MainForm() const
+{
+    return forms_.empty() ? nullptr : forms_.front().form.get();
+}
+
+std::vector<TForm*> TApplication::Forms() const
+{
+    std::vector<TForm*> forms;
+    for (const Owned& o : forms_)
+        forms.push_back(o.form.get());
+    return forms;
+}
+
+int TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        main->Show();
+    return tk::backend::RunEventLoop();
+}
+
+void TApplication::DestroyForms()
+{
+    while (!forms_.empty()) {
+        Owned last = std::move(forms_.back());
+        forms_.pop_back();
+        last.clearReference();
+        last.form.reset();
+    }
+}
