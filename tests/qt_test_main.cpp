@@ -7,7 +7,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/driver/Driver.h"
-#include "toolkit/qt/Impl.h"
+#include "toolkit/qt/QtAccess.h"
 #include "toolkit/qt/Widgets.h"
 
 namespace testing_support {

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "toolkit/qt/Impl.h"
+#include "toolkit/qt/QtAccess.h"
 
 #include <algorithm>
 #include <cctype>

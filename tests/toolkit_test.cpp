@@ -83,7 +83,7 @@ TEST(Pictures, GlyphBottomLeftColourIsTransparent)
 {
     for (const char* name : {"handshake.bmp", "okglyph.bmp"}) {
         const QImage image = tk::LoadPicture(name);
-        const QImage glyph = tk::GlyphPixmap(image).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage glyph = tk::ToQImage(tk::WithTransparentKey(tk::ToPixels(image)));
         const QRgb key = image.pixel(0, image.height() - 1);
         int keyed = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -104,8 +104,7 @@ TEST(ImageList, FivePicturesCutFromTheStripRowByRowTransparentWhereTheMaskIsWhit
     ASSERT_GE(list.Count(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const QImage cell =
-            list.Impl()->images[static_cast<std::size_t>(i)].toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage cell = tk::ToQImage(list.Model().images[static_cast<std::size_t>(i)]);
         ASSERT_EQ(cell.size(), QSize(16, 16));
         const int left = (i % 4) * 16;  // four to a row
         const int top = (i / 4) * 16;

@@ -234,27 +234,36 @@ bool Overlap(int a0, int a1, int b0, int b1)
     return a0 < b1 && b0 < a1;
 }
 
-// The designed room to the right of an auto-sized caption: up to the nearest
-// component beside it in its row, else to the right edge of the frame it
-// sits in, else to the window's edge.
-int RoomRight(const FormModel& form, const ControlModel& c)
+// The designed room an auto-sized caption has to grow into: to the right up
+// to the nearest component beside it in its row, and down to the nearest one
+// beneath it; else to the edge of the frame it sits in; else to the window's
+// edge.
+TSize RoomFor(const FormModel& form, const ControlModel& c)
 {
     const TBounds& me = c.props.bounds;
     int right = form.props.clientWidth;
+    int bottom = form.props.clientHeight;
     for (const ControlModel* other : form.controls) {
         if (other == &c || other->props.alignClient)
             continue;
         const TBounds& o = other->props.bounds;
-        if (!Overlap(me.top, me.top + me.height, o.top, o.top + o.height))
-            continue;
+        const bool beside = Overlap(me.top, me.top + me.height, o.top, o.top + o.height);
+        const bool beneath = Overlap(me.left, me.left + me.width, o.left, o.left + o.width);
         if (other->kind == ControlKind::Bevel) {
-            if (o.left <= me.left && o.left + o.width > me.left)
+            const bool inside = o.left <= me.left && o.left + o.width > me.left && o.top <= me.top &&
+                                o.top + o.height > me.top;
+            if (inside) {
                 right = std::min(right, o.left + o.width);
-        } else if (o.left > me.left) {
-            right = std::min(right, o.left);
+                bottom = std::min(bottom, o.top + o.height);
+            }
+            continue;
         }
+        if (beside && o.left > me.left)
+            right = std::min(right, o.left);
+        if (beneath && o.top > me.top)
+            bottom = std::min(bottom, o.top);
     }
-    return right - me.left;
+    return {right - me.left, bottom - me.top};
 }
 
 }  // namespace
@@ -275,7 +284,7 @@ void FormModel::Layout()
             case ControlKind::Label:
             case ControlKind::ShadowLabel:
                 if (static_cast<const CaptionModel*>(c)->autoSize)
-                    designed.width = RoomRight(*this, *c);
+                    designed = RoomFor(*this, *c);
                 break;
             case ControlKind::Panel:
                 designed.height = 0;  // the text scrolls through; only its width must fit

@@ -41,9 +41,11 @@ public:
     virtual void BoundsChanged() = 0;
     virtual void VisibleChanged() = 0;
     virtual void CaptionChanged() {}
-    // The box the content takes in the component's font, unnarrowed: a
-    // caption's text, a text box's widest row and all its rows with the
-    // box's margins, the panel's widest line. Zero where nothing must fit.
+    // The least box the content can be drawn in, in the component's font: a
+    // caption's text (narrowed at most as far as kLeastNarrowingPercent
+    // allows, where the platform narrows), a text box's widest row and all
+    // its rows with the box's margins, the panel's widest line. Zero where
+    // nothing must fit.
     virtual TSize ContentSize() const { return {}; }
 };
 
@@ -279,6 +281,11 @@ struct ContentNeed {
 };
 double FontScaleFor(int textHeight, int designTextHeight);
 double LayoutScaleFor(double fontScale, const std::vector<ContentNeed>& needs);
+
+// A caption that the running font draws a little wider than its box may be
+// narrowed to fit, to no less than this share of its natural width (in
+// percent); past that its box grows, and the window with it.
+inline constexpr int kLeastNarrowingPercent = 95;
 
 // The standard OK button.
 inline constexpr const char* kOkCaption = "OK";

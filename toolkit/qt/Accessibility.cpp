@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/Impl.h"
+#include "toolkit/qt/Peers.h"
 #include "toolkit/qt/Widgets.h"
 
 namespace tk {
@@ -78,7 +78,7 @@ void RunFromEventLoop(Object* object, const QWidget* host, Run run)
 bool IsDecoration(const QObject* object)
 {
     const auto* label = qobject_cast<const ClickLabel*>(object);
-    return label != nullptr && !label->controlImpl().onClick && !label->pixmap().isNull() &&
+    return label != nullptr && !label->model().onClick && !label->pixmap().isNull() &&
            label->toolTip().isEmpty();
 }
 
@@ -96,13 +96,13 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        if (form().modalLoop != nullptr && widget()->isModal())
+        if (form().inModal && widget()->isModal())
             s.modal = true;
         return s;
     }
 
 private:
-    const FormImpl& form() const { return static_cast<FormWindow*>(widget())->form(); }
+    const FormModel& form() const { return static_cast<FormWindow*>(widget())->peer().model; }
 };
 
 // A form's client area, holding its components in their declared order,
@@ -196,15 +196,17 @@ public:
         // press either.
         if (!pressable())
             return;
+        // The press is the model's, refused if a modal run has begun since
+        // it was asked for.
         RunFromEventLoop(label(), label(), [](ClickLabel* target) {
-            if (target->isEnabled() && target->controlImpl().onClick)
-                target->controlImpl().onClick();
+            if (target->isEnabled())
+                target->model().UserClick();
         });
     }
 
 private:
     ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }
-    bool clickable() const { return static_cast<bool>(label()->controlImpl().onClick); }
+    bool clickable() const { return static_cast<bool>(label()->model().onClick); }
     bool pressable() const { return clickable() && widget()->isEnabled() && !BlockedByModal(widget()); }
 };
 

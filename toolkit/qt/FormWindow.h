@@ -3,16 +3,16 @@
 
 namespace tk {
 
-struct FormImpl;
+class QtFormPeer;
 
-// The top-level window behind a form. Closing a secondary window only hides
-// it; closing the main window ends the application. Esc closes nothing:
-// the program's dialogs have no cancel button.
+// The top-level window behind a form. Closing it goes to the form's model,
+// which hides a secondary window and ends the program for the main one. Esc
+// closes nothing: the program's dialogs have no cancel button.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FormWindow(FormImpl& form);
-    const FormImpl& form() const { return form_; }
+    explicit FormWindow(QtFormPeer& peer);
+    QtFormPeer& peer() const { return peer_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -23,7 +23,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    FormImpl& form_;
+    QtFormPeer& peer_;
 };
 
 }  // namespace tk

@@ -2,68 +2,51 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 
-#include <algorithm>
-#include <cmath>
-
 #include "toolkit/qt/Accessibility.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/Impl.h"
+#include "toolkit/qt/Peers.h"
 #include "toolkit/qt/Platform.h"
+#include "toolkit/qt/Support.h"
 #include "toolkit/qt/Widgets.h"
-
-TApplication* Application = nullptr;
 
 namespace tk {
 
-int FormImpl::Scaled(int v) const
+namespace {
+
+// The key of a key event as a shortcut: its virtual-key code (the Windows
+// numbering the layouts use) and its modifiers.
+TShortCut ShortCutOfEvent(const QKeyEvent& event)
 {
-    return static_cast<int>(std::lround(v * scale));
+    const int key = event.key();
+    int vk = 0;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        vk = 0x70 + (key - Qt::Key_F1);
+    else if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        vk = key;  // digits and letters share their codes with Qt's
+    else
+        return 0;
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    return ShortCutOf({vk, (mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
+                       (mods & Qt::AltModifier) != 0});
 }
 
-void FormImpl::UpdateFixedSize()
-{
-    const int menuHeight = menuBar != nullptr ? menuBar->sizeHint().height() : 0;
-    const int w = Scaled(props.clientWidth);
-    const int h = Scaled(props.clientHeight);
-    if (menuBar != nullptr)
-        menuBar->setGeometry(0, 0, w, menuHeight);
-    client->setGeometry(0, menuHeight, w, h);
-    window->setFixedSize(w, menuHeight + h);
-}
+}  // namespace
 
-void FormImpl::FocusFirst()
-{
-    for (auto& [order, widget] : tabOrder) {
-        if (widget && !widget->isHidden() && widget->isEnabled()) {
-            widget->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-}
-
-FormImpl::~FormImpl()
-{
-    if (modalLoop != nullptr)
-        modalLoop->quit();
-    delete window;
-}
-
-FormWindow::FormWindow(FormImpl& form) : form_(form) {}
+FormWindow::FormWindow(QtFormPeer& peer) : peer_(peer) {}
 
 void FormWindow::closeEvent(QCloseEvent* event)
 {
+    // The model decides what closing means: every window it closes is
+    // hidden, and the main one ends the program.
     event->accept();
-    if (form_.isMain) {
-        // The main window ends the program, whatever else is open.
-        QCoreApplication::exit(0);
-    }
+    peer_.model.CloseRequested();
 }
 
 void FormWindow::hideEvent(QHideEvent* event)
@@ -71,15 +54,15 @@ void FormWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // A minimised window also gets a (spontaneous) hide; only a real hide ends
     // a modal run.
-    if (!event->spontaneous() && form_.modalLoop != nullptr)
-        form_.modalLoop->quit();
+    if (!event->spontaneous() && peer_.modalLoop != nullptr)
+        peer_.modalLoop->quit();
 }
 
 void FormWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        form_.FocusFirst();
+        peer_.FocusFirst();
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
@@ -88,13 +71,19 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Escape: event->accept(); return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (form_.defaultButton && form_.defaultButton->isVisible() && form_.defaultButton->isEnabled()) {
-                form_.defaultButton->click();
+            if (peer_.PressEnterTarget()) {
                 event->accept();
                 return;
             }
             break;
-        default: break;
+        default:
+            // The main menu's shortcuts work from every window of the
+            // program, unless a modal run keeps them away.
+            if (RunShortCut(ShortCutOfEvent(*event))) {
+                event->accept();
+                return;
+            }
+            break;
     }
     QWidget::keyPressEvent(event);
 }
@@ -116,9 +105,9 @@ void FormWindow::changeEvent(QEvent* event)
     }
     if (Application == nullptr || Application->MainForm() == nullptr)
         return;
-    QWidget* main = Application->MainForm()->Impl()->window;
+    QWidget* main = PeerOf(Application->MainForm()->Model()).window;
     const bool minimised = (state & Qt::WindowMinimized) != 0;
-    if (!form_.isMain) {
+    if (!peer_.model.isMain) {
         if (minimised && !main->isMinimized())
             main->setWindowState(main->windowState() | Qt::WindowMinimized);
         return;
@@ -155,32 +144,29 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     });
 }
 
-}  // namespace tk
-
-TForm::TForm() : impl_(std::make_unique<tk::FormImpl>())
+QtFormPeer::QtFormPeer(FormModel& m) : model(m)
 {
-    impl_->window = new tk::FormWindow(*impl_);
-    impl_->client = new tk::ClientArea(impl_->window);
-    impl_->client->setObjectName(QStringLiteral("client"));
-    impl_->client->setAutoFillBackground(true);
+    window = new FormWindow(*this);
+    client = new ClientArea(window);
+    client->setObjectName(QStringLiteral("client"));
+    client->setAutoFillBackground(true);
 }
 
-TForm::~TForm() = default;
-
-void TForm::ApplyProps(const TFormProps& props)
+QtFormPeer::~QtFormPeer()
 {
-    tk::FormImpl& f = *impl_;
-    f.props = props;
-    f.caption = props.caption;
+    if (modalLoop != nullptr)
+        modalLoop->quit();
+    delete window;
+}
 
-    // Layouts were designed for a window font of a given text height; when the
-    // installed font measures otherwise, everything is scaled by the ratio.
-    const int textHeight = QFontMetrics(tk::ToQFont(props.font, 1.0)).height();
-    f.scale = (textHeight > 0 && props.designTextHeight > 0 && textHeight != props.designTextHeight)
-                  ? static_cast<double>(textHeight) / props.designTextHeight
-                  : 1.0;
+QtFormPeer& PeerOf(const FormModel& form)
+{
+    return static_cast<QtFormPeer&>(*form.peer);
+}
 
-    QWidget* w = f.window;
+void QtFormPeer::PropsApplied()
+{
+    const TFormProps& props = model.props;
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (props.borderStyle == TFormBorderStyle::bsDialog) {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -195,128 +181,120 @@ void TForm::ApplyProps(const TFormProps& props)
     }
     if (props.formStyle == TFormStyle::fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    w->setWindowFlags(flags);
-    w->setWindowTitle(tk::FromAnsi(props.caption));
-    w->setFont(tk::ToQFont(props.font, f.scale));
+    window->setWindowFlags(flags);
+    window->setWindowTitle(FromAnsi(model.caption));
+    window->setFont(ToQFont(props.font, 1.0));
 
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, tk::ToQColor(props.color));
-    pal.setColor(QPalette::WindowText, tk::ToQColor(props.font.color));
-    w->setPalette(pal);
-    f.client->setPalette(pal);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, ToQColor(props.color));
+    pal.setColor(QPalette::WindowText, ToQColor(props.font.color));
+    window->setPalette(pal);
+    client->setPalette(pal);
     if (props.showHint && props.hint[0] != '\0')
-        f.client->setToolTip(tk::FromAnsi(props.hint));
+        client->setToolTip(FromAnsi(props.hint));
 
-    w->move(props.left, props.top);
-    f.UpdateFixedSize();
-}
-
-void TForm::Loaded()
-{
-    impl_->UpdateFixedSize();
+    window->move(props.left, props.top);
+    LayoutChanged();
 }
 
-std::string TForm::Caption() const
+void QtFormPeer::LayoutChanged()
 {
-    return impl_->caption;
+    const int menuHeight = menuBar != nullptr ? menuBar->sizeHint().height() : 0;
+    const TSize design = model.ClientDesignSize();
+    const int w = model.Scaled(design.width);
+    const int h = model.Scaled(design.height);
+    if (menuBar != nullptr)
+        menuBar->setGeometry(0, 0, w, menuHeight);
+    client->setGeometry(0, menuHeight, w, h);
+    window->setFixedSize(w, menuHeight + h);
+    UpdateTabOrder(model);
 }
 
-void TForm::SetCaption(std::string_view caption)
+void QtFormPeer::CaptionChanged()
 {
-    impl_->caption = std::string(caption);
-    impl_->window->setWindowTitle(tk::FromAnsi(caption));
+    window->setWindowTitle(FromAnsi(model.caption));
 }
 
-int TForm::ClientWidth() const
+TBounds QtFormPeer::Frame() const
 {
-    return impl_->client->width();
-}
-int TForm::ClientHeight() const
-{
-    return impl_->client->height();
-}
-int TForm::Left() const
-{
-    return impl_->window->x();
-}
-int TForm::Top() const
-{
-    return impl_->window->y();
-}
-bool TForm::Visible() const
-{
-    return impl_->window->isVisible();
-}
-bool TForm::ShowHint() const
-{
-    return impl_->props.showHint;
-}
-std::string TForm::Hint() const
-{
-    return impl_->props.hint;
-}
-TFormStyle TForm::FormStyle() const
-{
-    return impl_->props.formStyle;
-}
-TFormBorderStyle TForm::BorderStyle() const
-{
-    return impl_->props.borderStyle;
-}
-unsigned TForm::BorderIcons() const
-{
-    return impl_->props.borderIcons;
-}
-double TForm::ScaleFactor() const
-{
-    return impl_->scale;
-}
-TWindowHandle TForm::Handle() const
-{
-    return static_cast<TWindowHandle>(impl_->window->winId());
+    return {window->x(), window->y(), window->width(), window->height()};
 }
 
-void TForm::Show()
+TSize QtFormPeer::ClientSize() const
 {
-    QWidget* w = impl_->window;
-    if (!w->isVisible())
-        impl_->PrepareFrame();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    return {client->width(), client->height()};
 }
 
-TModalResult TForm::ShowModal()
+bool QtFormPeer::Shown() const
 {
-    tk::FormImpl& f = *impl_;
-    if (f.modalLoop != nullptr || f.window->isVisible())
-        return mrCancel;
-    f.modalResult = mrNone;
-    f.window->setWindowModality(Qt::ApplicationModal);
+    return window->isVisible();
+}
+
+TWindowHandle QtFormPeer::Handle()
+{
+    return static_cast<TWindowHandle>(window->winId());
+}
+
+void QtFormPeer::FocusFirst()
+{
+    for (ControlModel* c : model.TabOrder()) {
+        QWidget* widget = WidgetOf(*c);
+        if (widget != nullptr && !widget->isHidden() && widget->isEnabled()) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool QtFormPeer::PressEnterTarget()
+{
+    // A focused button takes Enter itself; here it reaches the default one.
+    ButtonModel* target = model.EnterTarget(nullptr);
+    auto* button = target != nullptr ? qobject_cast<QPushButton*>(WidgetOf(*target)) : nullptr;
+    if (button == nullptr || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+void QtFormPeer::Show()
+{
+    if (!window->isVisible())
+        PrepareFrame();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void QtFormPeer::Hide()
+{
+    window->hide();
+}
+
+void QtFormPeer::RunModal()
+{
+    window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
-    f.modalLoop = &loop;
+    modalLoop = &loop;
     Show();
-    tk::NotifyModalChanged(f.window);
+    NotifyModalChanged(window);
     loop.exec(QEventLoop::DialogExec);
-    f.modalLoop = nullptr;
-    // Ends the run in case the loop was left for another reason (the
-    // application quitting) with the window still up.
-    f.window->hide();
-    f.window->setWindowModality(Qt::NonModal);
-    tk::NotifyModalChanged(f.window);
-    return f.modalResult == mrNone ? mrCancel : f.modalResult;
+    modalLoop = nullptr;
+    window->hide();
+    window->setWindowModality(Qt::NonModal);
+    NotifyModalChanged(window);
 }
 
-void TForm::Close()
+void QtFormPeer::EndModal()
 {
-    impl_->window->close();
+    if (modalLoop != nullptr)
+        modalLoop->quit();
+    window->hide();
 }
 
-void TForm::SetModalResult(TModalResult result)
+void QtFormPeer::RequestClose()
 {
-    impl_->modalResult = result;
-    if (result != mrNone && impl_->modalLoop != nullptr)
-        Close();
+    window->close();
 }
 
 namespace {
@@ -326,31 +304,32 @@ char* g_argv[] = {g_argv0, nullptr};
 std::unique_ptr<QApplication> g_qapp;
 }  // namespace
 
-TApplication::TApplication()
+std::unique_ptr<FormPeer> backend::MakeForm(FormModel& form)
 {
-    Application = this;
+    return std::make_unique<QtFormPeer>(form);
+}
+
+void backend::StartApplication()
+{
     if (QCoreApplication::instance() == nullptr) {
         // Keep the menu bar inside the window, as the layouts expect.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
-        g_qapp = tk::StartGuiApplication(g_argc, g_argv);
+        g_qapp = StartGuiApplication(g_argc, g_argv);
     }
 }
 
-TApplication::~TApplication()
+void backend::EndApplication()
 {
-    DestroyForms();
-    if (Application == this)
-        Application = nullptr;
     // The window system goes with the application object, not with the
     // program's static data: by then Qt's own has gone.
     g_qapp.reset();
 }
 
-void TApplication::Initialize()
+void backend::InitializeApplication()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    tk::RegisterDesignedFonts();
-    tk::InstallAccessibility();
+    RegisterDesignedFonts();
+    InstallAccessibility();
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
 #ifdef ZELLORY_DESKTOP_ID
     // On Wayland the windows carry the desktop entry's name as their app id,
@@ -359,50 +338,27 @@ void TApplication::Initialize()
 #endif
 }
 
-std::string TApplication::Title() const
+void backend::ApplicationTitleChanged(const std::string& title)
 {
-    return title_;
-}
-
-void TApplication::SetTitle(std::string_view title)
-{
-    title_ = std::string(title);
     // The name becomes the window class that the desktop groups windows by.
-    QCoreApplication::setApplicationName(tk::FromAnsi(title));
+    QCoreApplication::setApplicationName(FromAnsi(title));
 }
 
-void TApplication::SetIcon(const char* picture)
+void backend::SetApplicationIcon(const char* picture)
 {
-    const QImage image = tk::LoadPicture(picture);
+    const QImage image = LoadPicture(picture);
     if (!image.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> clearReference)
+int backend::RunEventLoop()
 {
-    if (forms_.empty())
-        form->Impl()->isMain = true;
-    forms_.push_back({std::move(form), std::move(clearReference)});
-}
-
-TForm* TApplication::MainForm() const
-{
-    return forms_.empty() ? nullptr : forms_.front().form.get();
-}
-
-int TApplication::Run()
-{
-    if (TForm* main = MainForm())
-        main->Show();
     return QApplication::exec();
 }
 
-void TApplication::DestroyForms()
+void backend::QuitEventLoop(int code)
 {
-    while (!forms_.empty()) {
-        Owned last = std::move(forms_.back());
-        forms_.pop_back();
-        last.clearReference();
-        last.form.reset();
-    }
+    QCoreApplication::exit(code);
 }
+
+}  // namespace tk

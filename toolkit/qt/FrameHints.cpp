@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/Impl.h"
+#include "toolkit/qt/Peers.h"
 
 namespace tk {
 
@@ -92,19 +92,20 @@ MotifHints HintsFor(const TFormProps& props)
 
 }  // namespace
 
-void FormImpl::PrepareFrame()
+void QtFormPeer::PrepareFrame()
 {
     xcb_connection_t* c = Connection();
     if (c == nullptr)
         return;  // no X server: nothing to tell
     const auto id = static_cast<xcb_window_t>(window->winId());
 
-    if (!isMain && props.borderStyle == TFormBorderStyle::bsDialog && Application != nullptr) {
+    const TFormProps& props = model.props;
+    if (!model.isMain && props.borderStyle == TFormBorderStyle::bsDialog && Application != nullptr) {
         // A dialog belongs to the main window itself, not to Qt's hidden
         // group leader: window managers then minimise and restore the two
         // together and keep the dialog above its owner.
         if (TForm* main = Application->MainForm()) {
-            QWidget* owner = main->Impl()->window;
+            QWidget* owner = PeerOf(main->Model()).window;
             owner->winId();
             window->windowHandle()->setTransientParent(owner->windowHandle());
         }
@@ -117,7 +118,7 @@ void FormImpl::PrepareFrame()
     // Only the main window has a task-bar entry. The window manager clears the
     // state of a withdrawn window, so it is set again before each showing; Qt
     // adds its own states to it.
-    if (!isMain && !window->isVisible()) {
+    if (!model.isMain && !window->isVisible()) {
         const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
         const xcb_atom_t skip = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
         if (!HasAtom(c, id, state, skip))

@@ -2,48 +2,53 @@
 // Reaches the Qt objects behind components, for tests that drive the real
 // widgets. The program's forms never include this.
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
+#include "toolkit/Model.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/Impl.h"
+#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/Support.h"
 #include "toolkit/qt/Widgets.h"
 
 namespace tk {
 
 inline QWidget* WindowOf(const TForm& form)
 {
-    return form.Impl()->window;
+    return PeerOf(form.Model()).window;
 }
 inline QWidget* ClientOf(const TForm& form)
 {
-    return form.Impl()->client;
+    return PeerOf(form.Model()).client;
 }
 inline QMenuBar* MenuBarOf(const TForm& form)
 {
-    return form.Impl()->menuBar;
+    return PeerOf(form.Model()).menuBar;
 }
 inline QWidget* WidgetOf(const TControl& control)
 {
-    return control.Impl()->widget.data();
+    return WidgetOf(control.Model());
 }
 inline QAction* ActionOf(const TMenuItem& item)
 {
-    return item.Impl()->action;
+    return ActionOf(item.Model());
 }
 inline QMenu* SubmenuOf(const TMenuItem& item)
 {
-    return item.Impl()->submenu;
+    return SubmenuOf(item.Model());
 }
 // The font a component was declared with: its own, or its window's.
 inline TFont DeclaredFontOf(const TControl& control)
 {
-    const ControlImpl& impl = *control.Impl();
-    return impl.props.font ? *impl.props.font : impl.owner->Impl()->props.font;
+    return control.Model().Font();
 }
-QKeySequence ToKeySequence(TShortCut shortCut);
+inline QKeySequence ToKeySequence(TShortCut shortCut)
+{
+    return KeySequenceOf(shortCut);
+}
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -11,11 +12,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <functional>
+#include <ctime>
 #include <string>
 
 #include "toolkit/JpegDecoder.h"
-#include "toolkit/qt/Impl.h"
+#include "toolkit/Model.h"
+#include "toolkit/qt/Support.h"
 
 namespace tk {
 
@@ -190,24 +192,76 @@ QImage LoadPicture(const char* name)
     return image;
 }
 
-QImage WithTransparency(const QImage& image, const std::function<bool(int x, int y)>& transparentAt)
+QImage ToQImage(const Pixels& pixels)
 {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if (transparentAt(x, y))
-                row[x] = qRgba(0, 0, 0, 0);
-    }
-    return out;
+    if (pixels.empty())
+        return {};
+    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height; ++y)
+        std::memcpy(image.scanLine(y), pixels.argb.data() + static_cast<std::size_t>(y) * pixels.width,
+                    static_cast<std::size_t>(pixels.width) * 4);
+    return image;
 }
 
-QPixmap GlyphPixmap(const QImage& image)
+Pixels ToPixels(const QImage& image)
 {
     if (image.isNull())
         return {};
-    const QRgb key = image.pixel(0, image.height() - 1);
-    return QPixmap::fromImage(WithTransparency(image, [&](int x, int y) { return image.pixel(x, y) == key; }));
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    Pixels pixels;
+    pixels.width = argb.width();
+    pixels.height = argb.height();
+    pixels.argb.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    for (int y = 0; y < pixels.height; ++y)
+        std::memcpy(pixels.argb.data() + static_cast<std::size_t>(y) * pixels.width, argb.constScanLine(y),
+                    static_cast<std::size_t>(pixels.width) * 4);
+    // Alpha is all or nothing.
+    for (std::uint32_t& p : pixels.argb)
+        p = (p >> 24) >= 128 ? (p | 0xFF000000u) : 0;
+    return pixels;
+}
+
+QKeySequence KeySequenceOf(unsigned shortCut)
+{
+    const KeyChord chord = ChordOf(static_cast<TShortCut>(shortCut));
+    const int vk = chord.virtualKey;
+    int key = 0;
+    if (vk >= 0x70 && vk <= 0x87)
+        key = Qt::Key_F1 + (vk - 0x70);
+    else if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+        key = vk;  // digits and letters share their codes with Qt's
+    else
+        return {};
+    Qt::KeyboardModifiers mods;
+    if (chord.shift)
+        mods |= Qt::ShiftModifier;
+    if (chord.ctrl)
+        mods |= Qt::ControlModifier;
+    if (chord.alt)
+        mods |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
+}
+
+Pixels backend::LoadPixels(const char* picture)
+{
+    return ToPixels(LoadPicture(picture));
+}
+
+int backend::DesignFontTextHeight(const TFont& font)
+{
+    // Qt measures in the screen's logical pixels, which are the design's.
+    return QFontMetrics(ToQFont(font, 1.0)).height();
+}
+
+std::int64_t backend::SystemClockMs()
+{
+    // Time since boot, suspended time included: after a suspend the text has
+    // moved on by the time that passed. Like the monotonic clock, it ignores
+    // changes of the wall clock.
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0)
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
 }  // namespace tk

@@ -1,36 +1,29 @@
 #pragma once
 // The widgets behind the components.
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-
-#include "toolkit/Controls.h"
+#include "toolkit/Model.h"
 
 namespace tk {
 
-struct ControlImpl;
-
-// Runs the control's click handler when the left button is pressed and
-// released over it.
+// A label or a picture: its click goes to the model when the left button is
+// pressed and released over it.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
-    ClickLabel(ControlImpl& impl, QWidget* parent);
-    // The control behind the label, whose click handler the accessibility
-    // interface runs when a screen reader presses the label.
-    ControlImpl& controlImpl() const { return impl_; }
+    ClickLabel(ControlModel& model, QWidget* parent);
+    ControlModel& model() const { return model_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    ControlImpl& impl_;
+    ControlModel& model_;
     bool pressed_ = false;
 };
 
@@ -41,50 +34,49 @@ public:
     using QWidget::QWidget;
 };
 
-// A bitmap button.
+// A bitmap button; its press goes to the model.
 class BitButton : public QPushButton {
     Q_OBJECT
 public:
-    using QPushButton::QPushButton;
+    BitButton(ButtonModel& model, QWidget* parent);
+    ButtonModel& model() const { return model_; }
+
+private:
+    ButtonModel& model_;
 };
 
 class BevelWidget : public QWidget {
     Q_OBJECT
 public:
-    BevelWidget(TBevelStyle style, QWidget* parent);
+    BevelWidget(BevelModel& model, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TBevelStyle style_;
+    BevelModel& model_;
 };
 
 class ShadowLabel : public QWidget {
     Q_OBJECT
 public:
-    ShadowLabel(QString text, int shadowSize, QColor shadowColor, TShadowPosition pos, QWidget* parent);
-    QString text() const { return text_; }
+    ShadowLabel(CaptionModel& model, QWidget* parent);
+    QString text() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString text_;
-    int shadowSize_;
-    QColor shadowColor_;
-    TShadowPosition pos_;
+    CaptionModel& model_;
 };
 
-// Credits-style scrolling text. The offset is derived from the clock, never
-// accumulated, and the timer runs only while the panel is on screen.
+// Credits-style scrolling text. The offset comes from the model's clock,
+// never accumulated, and the timer runs only while the panel is on screen.
 class ScrollPanel : public QWidget {
     Q_OBJECT
 public:
-    ScrollPanel(QStringList lines, int intervalMs, bool cycled, bool active, QWidget* parent);
-    int offset() const;
-    int cycleLength() const;
-    bool active() const { return active_; }
+    ScrollPanel(PanelModel& model, QWidget* parent);
+    PanelModel& model() const { return model_; }
     int shownOffset() const { return shownOffset_; }
     const QStringList& lines() const { return lines_; }
 
@@ -95,23 +87,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::int64_t elapsedMs() const;
     void step();
     void scheduleNext();
 
+    PanelModel& model_;
     QStringList lines_;
-    int intervalMs_;
-    bool cycled_;
-    bool active_;
-    std::int64_t startMs_;
     int shownOffset_ = 0;
     QTimer timer_;
 };
-
-// The clock panels read, in milliseconds; time since boot by default, replaceable for
-// tests. Panels take their start time from it when they are created.
-using ScrollClock = std::function<std::int64_t()>;
-void SetScrollClock(ScrollClock clock);
-std::int64_t ScrollClockNow();
 
 }  // namespace tk
