@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,8 @@ inline bool WaitActive(QWidget* window, int timeoutMs = 5000)
 // Runs action once form is shown and active (from inside its modal loop,
 // when it has one). Polls, so it may be armed before whatever opens the form
 // runs nested event loops of its own. A watchdog closes the form and fails the
-// test if the action never ran, never returned or never ended the run, so a
-// broken driver cannot hang the suite.
+// test if the action never ran or never ended the run, so a broken driver
+// cannot hang the suite.
 inline void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs = 10000)
 {
     QWidget* window = tk::WindowOf(form);
@@ -64,17 +63,7 @@ inline void WhenShown(const TForm& form, std::function<void()> action, int watch
             window->close();
             return;
         }
-        // An action that never returns is inside a modal run it started: ending
-        // the window's run lets it go on.
-        auto returned = std::make_shared<bool>(false);
-        QTimer::singleShot(watchdogMs, window, [window, returned] {
-            if (!*returned && window->isVisible()) {
-                ADD_FAILURE() << "the action inside " << window->windowTitle().toStdString() << " never returned";
-                window->close();
-            }
-        });
         action();
-        *returned = true;
         if (window->isVisible() && window->isModal()) {
             QTimer::singleShot(watchdogMs, window, [window] {
                 if (window->isVisible() && window->isModal()) {

@@ -3,6 +3,7 @@
 // width, and Text() gives back the stored lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,22 @@ TEST(DescriptionBoxes, EachStoredLineIsARowOfItsOwnAndTextGivesTheLinesBack)
         SCOPED_TRACE(box.name);
         ASSERT_EQ(box.lines->size(), static_cast<std::size_t>(box.rows));
         const Shown shown = WhileShown(box);
-        std::vector<std::string> rows;
-        for (const TextRow& row : shown.rows)
-            rows.push_back(row.text);
         const std::vector<std::string> stored(box.lines->begin(), box.lines->end());
-        EXPECT_EQ(rows, stored) << "the rows the box shows";
+        EXPECT_EQ(shown.rows.size(), stored.size()) << "rows shown";
+        // The first row that differs says how the box broke the text.
+        for (std::size_t i = 0; i < std::min(shown.rows.size(), stored.size()); ++i) {
+            if (shown.rows[i].text != stored[i]) {
+                ADD_FAILURE() << "row " << i + 1 << " shows \"" << shown.rows[i].text << "\"\n  the line is \""
+                              << stored[i] << "\"";
+                break;
+            }
+        }
         std::string joined;
         for (const std::string& line : stored)
             joined += (joined.empty() ? "" : "\n") + line;
-        EXPECT_EQ(shown.text, joined);
+        const auto differ = std::mismatch(shown.text.begin(), shown.text.end(), joined.begin(), joined.end());
+        EXPECT_TRUE(shown.text == joined) << "Text() differs from the stored lines joined by line breaks at character "
+                                          << differ.first - shown.text.begin() << " of " << joined.size();
     }
 }
 

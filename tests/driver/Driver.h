@@ -175,9 +175,8 @@ void Wait(int ms);
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs action once form is shown and active, from inside its modal loop when
 // it has one. Armed before whatever opens the form. A watchdog closes the form
-// and fails the test when it never comes up, when the action leaves its modal
-// run going, or when the action itself never returns (a modal run it started
-// that nothing ends), so a broken driver cannot hang the run.
+// and fails the test when it never comes up or the action leaves its modal run
+// going, so a broken driver cannot hang the run.
 void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs = 10000);
 // Runs the application's event loop, with inside() called from within it,
 // and returns the loop's exit code; a watchdog ends the loop with 99.

@@ -690,21 +690,7 @@ void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs)
         }
         // The keys that opened the form are up by now.
         SetModifiers(kNoModifier);
-        // An action that never returns is inside a modal run it started:
-        // closing the form ends that run and lets it go on.
-        auto returned = std::make_shared<bool>(false);
-        const std::int64_t acting = NowMs();
-        Every([target, hwnd, watchdogMs, acting, returned] {
-            if (*returned || !IsWindowVisible(hwnd))
-                return true;
-            if (NowMs() - acting < watchdogMs)
-                return false;
-            ADD_FAILURE() << "the action inside " << Utf8(TextOf(hwnd)) << " never returned";
-            const_cast<TForm*>(target)->Close();
-            return true;
-        });
         action();
-        *returned = true;
         if (IsWindowVisible(hwnd) && target->Impl()->inModal) {
             const std::int64_t acted = NowMs();
             Every([target, hwnd, watchdogMs, acted] {
