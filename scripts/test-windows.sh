@@ -3,8 +3,9 @@
 # scripts/build-windows.sh) and checks them: the built zellory.exe read back
 # (PE32 GUI, only system DLLs, version record, manifest, icon and pictures),
 # the behaviour tables in-process under Wine, then the program end to end
-# under Wine with openbox, and the installer and the portable zip. Fails when
-# a check fails.
+# under Wine with openbox, the installer and the portable zip, and last the
+# scaled layouts' table again at 120, 144 and 192 dpi. Fails when a check
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,3 +37,8 @@ bash tests/windows/e2e-wine.sh build-win/zellory.exe
 # fresh prefix.
 bash tests/windows/installer-test.sh "build-win/zellory-$version-setup.exe" "build-win/zellory-$version-win32.zip" \
     build-win/dist/zellory.exe
+
+# The scaled layouts' table again at the densities a desktop commonly sets,
+# one prefix for the three runs, each bounded in time.
+WINE_TESTS_TIMEOUT=${WINE_TESTS_TIMEOUT:-120} bash tests/windows/run-wine-tests.sh --dpi 120,144,192 \
+    build-win/tests/windows/zellory_win_tests.exe --gtest_filter='ScaledLayout*:DescriptionBoxes.*'

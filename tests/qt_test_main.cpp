@@ -22,6 +22,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A run at another screen density: Qt's scale factor, in logical pixels.
+    if (const QByteArray scale = qgetenv("ZELLORY_TEST_SCREEN_SCALE"); !scale.isEmpty())
+        qputenv("QT_SCALE_FACTOR", scale);
     ::testing::InitGoogleTest(&argc, argv);
     drive::InstallScrollClock();
     // The suite runs a second time with the designed faces hidden, to see the

@@ -5,6 +5,9 @@ set(ZELLORY_BEHAVIOUR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shortcuts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_boxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scaled_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../driver/Driver.h
   ${CMAKE_CURRENT_LIST_DIR}/../driver/Image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../driver/Suite.cpp)

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
+#include "forms/HelpText.h"
 #include "forms/HelpUnit.h"
 #include "forms/MainUnit.h"
 #include "forms/RegUnit.h"
@@ -122,6 +125,51 @@ TEST_F(InformationWindow, HiddenTheTextMovesOnAndShowsWhereTheClockSays)
     ShowIt();
     EXPECT_TRUE(WaitPainted(HelpBox->SecretPanel1, 200));
     EXPECT_EQ(Grab(HelpBox->SecretPanel1), shown) << "showing again neither restarts nor moves the text";
+}
+
+// The information window at the screen density of the run: part of the
+// scaled layouts' table.
+using ScaledLayoutOfTheInformationWindow = InformationWindow;
+
+TEST_F(ScaledLayoutOfTheInformationWindow, EveryLineIsDrawnWholeInsideThePanelAtItsFontsNaturalWidth)
+{
+    ShowIt();
+    const TSecretPanel& panel = HelpBox->SecretPanel1;
+    const int height = panel.Height();
+    const int lineHeight = FaceOf(panel).lineHeight;
+    ASSERT_GT(lineHeight, 0);
+    const Rgb ink = ColourOf(clWindowText);
+    const Rgb background = ColourOf(clInfoBk);
+    const int lines = static_cast<int>(InformationText.size());
+    const int perFrame = height / lineHeight - 1;
+    ASSERT_GT(perFrame, 0);
+    int least = 100;
+    int narrowed = 0;
+    // Each frame has a run of whole lines from its top edge down.
+    for (int first = 0; first < lines; first += perFrame) {
+        const Image frame = FrameAt(height + first * lineHeight);
+        const double k = static_cast<double>(frame.height) / height;
+        for (int i = first; i < std::min(first + perFrame, lines); ++i) {
+            const std::string line = ProgramTextAsUtf8(InformationText[static_cast<std::size_t>(i)]);
+            SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + line);
+            const int top = static_cast<int>(std::lround((i - first) * lineHeight * k));
+            const int bottom = static_cast<int>(std::lround((i - first + 1) * lineHeight * k));
+            const Span drawn = InkSpan(frame, {0, top, frame.width, bottom - top}, ink, background);
+            const int natural = NaturalInkWidth(panel, line, ink, background);
+            if (natural == 0) {
+                EXPECT_EQ(drawn.Width(), 0);
+                continue;
+            }
+            ASSERT_GT(drawn.Width(), 0) << "the line is not drawn where it belongs";
+            EXPECT_GT(drawn.first, 0) << "the line reaches the panel's left edge: cut off there";
+            EXPECT_LT(drawn.last, frame.width - 1) << "the line reaches the panel's right edge: cut off there";
+            const int percent = (drawn.Width() + 1) * 100 / natural;  // a pixel's give for smoothed edges
+            least = std::min(least, percent);
+            if (percent < 95)
+                ++narrowed;
+        }
+    }
+    EXPECT_GE(least, 95) << narrowed << " of " << lines << " lines are drawn narrower than 95 % of their width";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/Controls.h"
@@ -59,6 +60,51 @@ Rgb ColourOf(TColor colour);
 Image Grab(const TForm& form);
 // The component's own box as painted.
 Image Grab(const TControl& control);
+
+// Whether a pixel is a blend of ink and background nearer the ink: one a
+// text's glyphs (or their smoothed edges) cover; a pixel of another colour
+// is not.
+bool IsInk(Rgb pixel, Rgb ink, Rgb background);
+// The first and last columns inside rect that hold ink; {-1, -1} for none.
+struct Span {
+    int first = -1;
+    int last = -1;
+    int Width() const { return first < 0 ? 0 : last - first + 1; }
+};
+Span InkSpan(const Image& image, Rect rect, Rgb ink, Rgb background);
+
+// ------------------------------------------------------------------- texts
+
+// One of the program's English texts (ASCII and the no-break space, which
+// Windows-1251 and Latin-1 write alike) in UTF-8; a test fails on any other
+// byte.
+std::string ProgramTextAsUtf8(std::string_view ansi);
+
+// The screen's density over the design's: the device pixel ratio on Qt, the
+// system's dots per inch over 96 on Windows.
+double ScreenScale();
+
+// The face the window system took for a component's font.
+struct TextFace {
+    std::string family;
+    int lineHeight = 0;          // from one row of text to the next, in the form's units
+    bool bitmapStrikes = false;  // drawn from fixed bitmap strikes, not from outlines
+};
+TextFace FaceOf(const TControl& control);
+
+// How many columns text spans when drawn in the component's font at the
+// font's natural width (never narrowed), in ink on background, in the pixels
+// Grab returns; counted as InkSpan counts.
+int NaturalInkWidth(const TControl& control, const std::string& utf8, Rgb ink, Rgb background);
+
+// A row of a text box as the native control lays it out, in the box's own
+// units.
+struct TextRow {
+    std::string text;  // UTF-8, without the line break
+    Rect rect;         // the row: its text's width and the line's height
+    int naturalWidth = 0;  // the same text in the box's font at its natural width
+};
+std::vector<TextRow> RowsOf(const TMemo& memo);
 
 // ------------------------------------------------------------ window state
 

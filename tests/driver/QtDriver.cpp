@@ -2,12 +2,21 @@
 // pixels through grab(), tooltips through the help events the pointer's rest
 // sends.
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
+
+#include <cmath>
 
 #include "tests/TestSupport.h"
 #include "tests/driver/Driver.h"
@@ -80,6 +89,16 @@ void KeyTo(Qt::Key key, Qt::KeyboardModifiers mods)
     QTest::keyClick(target, key, mods);
 }
 
+// The font as its family draws it at the family's own width: a narrowing
+// asked of it undone, and a condensed face of the family (which the family's
+// name may have asked for) traded for the upright one.
+QFont AtNaturalWidth(QFont font)
+{
+    font.setFamilies({QFontInfo(font).family()});
+    font.setStretch(QFont::Unstretched);
+    return font;
+}
+
 std::string ShownTooltipAfterRestingAt(QWidget* widget, QPoint pos)
 {
     QToolTip::hideText();
@@ -110,6 +129,71 @@ Image Grab(const TForm& form)
 Image Grab(const TControl& control)
 {
     return FromQImage(tk::WidgetOf(control)->grab().toImage());
+}
+
+double ScreenScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+TextFace FaceOf(const TControl& control)
+{
+    const QFont font = tk::WidgetOf(control)->font();
+    const QFontInfo info(font);
+    // A face that only has strikes cannot be drawn smoothly at any size.
+    return {.family = (info.family() + QLatin1Char(' ') + info.styleName()).toStdString(),
+            .lineHeight = QFontMetrics(font).height(),
+            .bitmapStrikes = !QFontDatabase::isSmoothlyScalable(info.family(), info.styleName())};
+}
+
+int NaturalInkWidth(const TControl& control, const std::string& utf8, Rgb ink, Rgb background)
+{
+    QWidget* widget = tk::WidgetOf(control);
+    const QFont font = AtNaturalWidth(widget->font());
+    const QFontMetrics metrics(font);
+    const QString text = QString::fromStdString(utf8);
+    const int margin = metrics.height();
+    const qreal ratio = widget->devicePixelRatioF();
+    const QSize size(metrics.horizontalAdvance(text) + 2 * margin, 2 * margin);
+    QImage canvas((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(QColor(background.r, background.g, background.b));
+    {
+        QPainter p(&canvas);
+        p.setFont(font);
+        p.setPen(QColor(ink.r, ink.g, ink.b));
+        p.drawText(QRect(QPoint(margin, 0), size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+    const Image drawn = FromQImage(canvas);
+    return InkSpan(drawn, {0, 0, drawn.width, drawn.height}, ink, background).Width();
+}
+
+std::vector<TextRow> RowsOf(const TMemo& memo)
+{
+    std::vector<TextRow> rows;
+    auto* edit = qobject_cast<QPlainTextEdit*>(tk::WidgetOf(memo));
+    if (edit == nullptr)
+        return rows;
+    const QFontMetrics natural(AtNaturalWidth(edit->font()));
+    QTextDocument* document = edit->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // Lays the block out if it is not yet.
+        (void)document->documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; layout != nullptr && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString text = block.text().mid(line.textStart(), line.textLength());
+            QTextCursor at(block);
+            at.setPosition(block.position() + line.textStart());
+            const QPoint topLeft = edit->viewport()->mapTo(edit, edit->cursorRect(at).topLeft());
+            rows.push_back({.text = text.toStdString(),
+                            .rect = {topLeft.x(), topLeft.y(), static_cast<int>(std::ceil(line.naturalTextWidth())),
+                                     static_cast<int>(std::ceil(line.height()))},
+                            .naturalWidth = natural.horizontalAdvance(text)});
+        }
+    }
+    return rows;
 }
 
 WindowState StateOf(const TForm& form)

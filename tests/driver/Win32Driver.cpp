@@ -188,6 +188,8 @@ void PostClick(HWND hwnd, POINT p)
     Pump();
 }
 
+Image FromDib(const void* bits, int w, int h);
+
 Image GrabWindow(HWND hwnd)
 {
     Image out;
@@ -215,13 +217,7 @@ Image GrabWindow(HWND hwnd)
         tk::Selected selected(memory.get(), dib.get());
         if (BitBlt(memory.get(), 0, 0, w, h, screen, 0, 0, SRCCOPY)) {
             GdiFlush();
-            out.width = w;
-            out.height = h;
-            out.pixels.reserve(static_cast<std::size_t>(w) * h);
-            const auto* px = static_cast<const std::uint32_t*>(bits);
-            for (int i = 0; i < w * h; ++i)
-                out.pixels.push_back({static_cast<std::uint8_t>(px[i] >> 16), static_cast<std::uint8_t>(px[i] >> 8),
-                                      static_cast<std::uint8_t>(px[i])});
+            out = FromDib(bits, w, h);
         }
     }
     ReleaseDC(hwnd, screen);
@@ -302,6 +298,36 @@ std::string TooltipAfterRestingAt(tk::FormImpl* form, HWND hwnd, POINT p)
     return text;
 }
 
+// The font as its face draws it: a width asked of it (a narrowing) undone.
+tk::GdiObject<HFONT> AtNaturalWidth(HFONT font)
+{
+    LOGFONTW lf{};
+    GetObjectW(font, sizeof lf, &lf);
+    lf.lfWidth = 0;
+    return tk::GdiObject<HFONT>(CreateFontIndirectW(&lf));
+}
+
+int ExtentOf(HDC dc, const std::wstring& text)
+{
+    SIZE size{};
+    if (!text.empty())
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+Image FromDib(const void* bits, int w, int h)
+{
+    Image out;
+    out.width = w;
+    out.height = h;
+    out.pixels.reserve(static_cast<std::size_t>(w) * h);
+    const auto* px = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < w * h; ++i)
+        out.pixels.push_back(
+            {static_cast<std::uint8_t>(px[i] >> 16), static_cast<std::uint8_t>(px[i] >> 8), static_cast<std::uint8_t>(px[i])});
+    return out;
+}
+
 std::int64_t& FakeNow()
 {
     static std::int64_t now = 1'000'000;
@@ -327,6 +353,116 @@ Image Grab(const TControl& control)
         return GrabWindow(own);
     const RECT r = tk::RectOf(control);
     return GrabWindow(tk::HostOf(control)).Crop({r.left, r.top, r.right - r.left, r.bottom - r.top});
+}
+
+double ScreenScale()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi / 96.0;
+}
+
+TextFace FaceOf(const TControl& control)
+{
+    HDC dc = GetDC(nullptr);
+    TextFace face;
+    {
+        tk::Selected font(dc, tk::FontOf(control));
+        wchar_t name[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, name);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        face.family = Utf8(name);
+        face.lineHeight = tm.tmHeight;
+        // A raster face has neither outlines nor the metrics that come with them.
+        face.bitmapStrikes = (tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0 ||
+                             GetOutlineTextMetricsW(dc, 0, nullptr) == 0;
+    }
+    ReleaseDC(nullptr, dc);
+    return face;
+}
+
+int NaturalInkWidth(const TControl& control, const std::string& utf8, Rgb ink, Rgb background)
+{
+    const std::wstring text = tk::Wide(utf8);
+    tk::GdiObject<HFONT> font = AtNaturalWidth(tk::FontOf(control));
+    HDC screen = GetDC(nullptr);
+    tk::MemoryDC memory;
+    Image drawn;
+    {
+        tk::Selected selectedFont(memory.get(), font.get());
+        TEXTMETRICW tm{};
+        GetTextMetricsW(memory.get(), &tm);
+        const int margin = tm.tmHeight;
+        const int w = ExtentOf(memory.get(), text) + 2 * margin;
+        const int h = 2 * margin;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        tk::GdiObject<HBITMAP> dib(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (dib && bits != nullptr) {
+            tk::Selected selectedBitmap(memory.get(), dib.get());
+            tk::GdiObject<HBRUSH> fill(CreateSolidBrush(RGB(background.r, background.g, background.b)));
+            const RECT all{0, 0, w, h};
+            FillRect(memory.get(), &all, fill.get());
+            SetBkMode(memory.get(), TRANSPARENT);
+            SetTextColor(memory.get(), RGB(ink.r, ink.g, ink.b));
+            TextOutW(memory.get(), margin, 0, text.c_str(), static_cast<int>(text.size()));
+            GdiFlush();
+            drawn = FromDib(bits, w, h);
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return InkSpan(drawn, {0, 0, drawn.width, drawn.height}, ink, background).Width();
+}
+
+std::vector<TextRow> RowsOf(const TMemo& memo)
+{
+    std::vector<TextRow> rows;
+    HWND box = tk::ControlWindowOf(memo);
+    if (box == nullptr)
+        return rows;
+    const auto shown = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    tk::GdiObject<HFONT> natural = AtNaturalWidth(shown);
+    HDC dc = GetDC(box);
+    {
+        tk::Selected font(dc, shown);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        const int count = static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+        int nextTop = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto start = static_cast<WPARAM>(SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(i), 0));
+            const int length = static_cast<int>(SendMessageW(box, EM_LINELENGTH, start, 0));
+            // EM_GETLINE reads the buffer's size from its first word.
+            std::wstring text(static_cast<std::size_t>(std::max(length, 1)) + 1, L'\0');
+            *reinterpret_cast<WORD*>(text.data()) = static_cast<WORD>(text.size());
+            text.resize(static_cast<std::size_t>(
+                SendMessageW(box, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()))));
+            const LRESULT at = SendMessageW(box, EM_POSFROMCHAR, start, 0);
+            int left = 0;
+            int top = nextTop;
+            if (at != -1) {
+                left = static_cast<short>(LOWORD(at));
+                top = static_cast<short>(HIWORD(at));
+            }
+            nextTop = top + tm.tmHeight;
+            TextRow row{.text = Utf8(text), .rect = {left, top, ExtentOf(dc, text), tm.tmHeight}};
+            {
+                tk::Selected unnarrowed(dc, natural.get());
+                row.naturalWidth = ExtentOf(dc, text);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    ReleaseDC(box, dc);
+    return rows;
 }
 
 WindowState StateOf(const TForm& form)

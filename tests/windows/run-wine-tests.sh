@@ -3,8 +3,11 @@
 # on a private Xvfb display without a window manager, in a Wine prefix made
 # for this run alone.
 #
-#   run-wine-tests.sh TEST_EXE [GTEST_ARGUMENTS...]
+#   run-wine-tests.sh [--dpi N,...] TEST_EXE [GTEST_ARGUMENTS...]
 #
+# With --dpi the test program runs once per screen density given (dots per
+# inch), in the one prefix, with Wine's density changed between the runs;
+# ZELLORY_TEST_SCREEN_SCALE tells the program which density it should find.
 # Exits with the test program's result: 0 when GoogleTest reports every test
 # passed, 1 when any failed or the program did not finish, 77 (skipped) when a
 # tool is missing (1 on CI, where CI=true), 2 on wrong usage.
@@ -17,8 +20,17 @@ source "$here/../require_tools.sh"
 # shellcheck source=tests/windows/lib-wine.sh
 source "$here/lib-wine.sh"
 
+densities=""
+if [[ ${1:-} == --dpi ]]; then
+    densities=${2:-}
+    [[ $densities =~ ^[0-9]+(,[0-9]+)*$ ]] || {
+        echo "run-wine-tests: --dpi takes densities such as 120,144,192" >&2
+        exit 2
+    }
+    shift 2
+fi
 (($# >= 1)) || {
-    echo "usage: $0 TEST_EXE [GTEST_ARGUMENTS...]" >&2
+    echo "usage: $0 [--dpi N,...] TEST_EXE [GTEST_ARGUMENTS...]" >&2
     exit 2
 }
 exe=$1
@@ -73,31 +85,54 @@ wine_make_prefix N
 ready=$(date +%s)
 echo "run-wine-tests: prefix ready in $((ready - start)) s, display $DISPLAY"
 
-# The test program's own output is the report; a copy is kept to read the
-# verdict from, since Wine's exit status alone cannot tell a test failure from
-# a crash or from a program that never ran its tests.
-set +e
-timeout "${WINE_TESTS_TIMEOUT:-600}" wine "$exe" --gtest_color=no "$@" 2>&1 | tee "$WINE_TMP/tests.log"
-rc=${PIPESTATUS[0]}
-set -e
-end=$(date +%s)
-echo "run-wine-tests: the test program ran $((end - ready)) s and ended with status $rc"
+# Sets the screen density the next start of the program finds. Wine reads it
+# from the user's desktop settings when a process starts; the server is
+# stopped so that no process of the previous run keeps the old value.
+set_density() {
+    timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    timeout 30 wineserver -k >/dev/null 2>&1 || true
+    timeout 30 wineserver -w >/dev/null 2>&1 || true
+}
 
-if ((rc == 124)); then
-    echo "run-wine-tests: FAILED: the test program did not finish within ${WINE_TESTS_TIMEOUT:-600} s" >&2
-    exit 1
-fi
-if ((rc != 0)); then
-    echo "run-wine-tests: FAILED (status $rc)" >&2
-    exit 1
-fi
-# A list or help request passes without a verdict; a run must show one.
-if [[ " $* " != *" --gtest_list_tests "* ]] && ! grep -q '^\[  PASSED  \]' "$WINE_TMP/tests.log"; then
-    echo "run-wine-tests: FAILED: the test program ended without GoogleTest's verdict" >&2
-    exit 1
-fi
-if grep -q '^\[  FAILED  \]' "$WINE_TMP/tests.log"; then
-    echo "run-wine-tests: FAILED: GoogleTest reports failures" >&2
-    exit 1
+# One run of the test program, its verdict read from its own report, since
+# Wine's exit status alone cannot tell a test failure from a crash or from a
+# program that never ran its tests. Says why it failed on stderr.
+run_once() {
+    local label=$1 log=$WINE_TMP/tests.log rc began
+    shift
+    began=$(date +%s)
+    set +e
+    timeout "${WINE_TESTS_TIMEOUT:-600}" wine "$exe" --gtest_color=no "$@" 2>&1 | tee "$log"
+    rc=${PIPESTATUS[0]}
+    set -e
+    echo "run-wine-tests: the test program${label} ran $(($(date +%s) - began)) s and ended with status $rc"
+    if ((rc == 124)); then
+        echo "run-wine-tests: FAILED${label}: the test program did not finish within ${WINE_TESTS_TIMEOUT:-600} s" >&2
+        return 1
+    fi
+    if ((rc != 0)); then
+        echo "run-wine-tests: FAILED${label} (status $rc)" >&2
+        return 1
+    fi
+    # A list or help request passes without a verdict; a run must show one.
+    if [[ " $* " != *" --gtest_list_tests "* ]] && ! grep -q '^\[  PASSED  \]' "$log"; then
+        echo "run-wine-tests: FAILED${label}: the test program ended without GoogleTest's verdict" >&2
+        return 1
+    fi
+    if grep -q '^\[  FAILED  \]' "$log"; then
+        echo "run-wine-tests: FAILED${label}: GoogleTest reports failures" >&2
+        return 1
+    fi
+}
+
+if [[ -z $densities ]]; then
+    run_once "" "$@" || exit 1
+else
+    failed=0
+    for dpi in ${densities//,/ }; do
+        set_density "$dpi"
+        ZELLORY_TEST_SCREEN_SCALE=$(awk -v d="$dpi" 'BEGIN { print d / 96 }') run_once " at $dpi dpi" "$@" || failed=1
+    done
+    ((failed == 0)) || exit 1
 fi
 echo "run-wine-tests: passed"

@@ -50,6 +50,11 @@ inline HWND ControlWindowOf(const TControl& control)
         c.form->EnsureWindow();
     return c.hwnd;
 }
+// The font the control's text is drawn in (owned by its form).
+inline HFONT FontOf(const TControl& control)
+{
+    return control.Impl()->font;
+}
 // The window that takes the control's input: its own, or its form's.
 inline HWND HostOf(const TControl& control)
 {
