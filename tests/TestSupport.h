@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,6 +111,26 @@ inline int CountColour(const QImage& img, const QRect& rect, QColor c, int toler
                 ++n;
         }
     return n;
+}
+
+// A designed length, or box, as the window shows it: scaled by the window's
+// factor, each edge on its own, as the layout scales them. In the designed
+// faces at the designed density the factor is 1 and these are the designed
+// numbers.
+inline int Scaled(const TForm& form, int v)
+{
+    return static_cast<int>(std::lround(v * form.ScaleFactor()));
+}
+inline TBounds Scaled(const TForm& form, const TBounds& b)
+{
+    const int left = Scaled(form, b.left);
+    const int top = Scaled(form, b.top);
+    return {left, top, Scaled(form, b.left + b.width) - left, Scaled(form, b.top + b.height) - top};
+}
+inline QRect ScaledRect(const TForm& form, const TBounds& b)
+{
+    const TBounds s = Scaled(form, b);
+    return {s.left, s.top, s.width, s.height};
 }
 
 }  // namespace testing_support

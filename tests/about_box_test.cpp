@@ -32,17 +32,18 @@ TEST_F(About, LayoutPictureAndShadowsAsDesigned)
 {
     WhenShown(*AboutBox, [] {
         EXPECT_EQ(AboutBox->Caption(), "About...");
-        EXPECT_EQ(AboutBox->ClientWidth(), 289);
-        EXPECT_EQ(AboutBox->ClientHeight(), 184);
+        EXPECT_EQ(AboutBox->ClientWidth(), Scaled(*AboutBox, 289));
+        EXPECT_EQ(AboutBox->ClientHeight(), Scaled(*AboutBox, 184));
         EXPECT_EQ(AboutBox->BitBtn1.Caption(), "OK");
         EXPECT_TRUE(AboutBox->BitBtn1.Default());
-        EXPECT_EQ(AboutBox->BitBtn1.BoundsRect(), (TBounds{112, 154, 75, 25}));
+        EXPECT_EQ(AboutBox->BitBtn1.BoundsRect(), Scaled(*AboutBox, {112, 154, 75, 25}));
         const QImage img = Grab(tk::ClientOf(*AboutBox));
 
         // The picture fills its 41 x 41 box with gold.
         EXPECT_TRUE(AboutBox->Image1.HasPicture());
-        EXPECT_GT(CountColour(img, QRect(8, 48, 41, 41), QColor(230, 190, 40), 150), 200);
-        EXPECT_EQ(CountColour(img, QRect(8, 48, 41, 41), tk::ToQColor(clBtnFace), 0) < 41 * 41 / 2, true);
+        const QRect picture = ScaledRect(*AboutBox, {8, 48, 41, 41});
+        EXPECT_GT(CountColour(img, picture, QColor(230, 190, 40), 150), 200);
+        EXPECT_EQ(CountColour(img, picture, tk::ToQColor(clBtnFace), 0) < picture.width() * picture.height() / 2, true);
 
         // A shadowed label: the shadow shows as pixels lighter than the face,
         // and each was cast by a text pixel one up and one to the right.
@@ -74,8 +75,9 @@ TEST_F(About, LayoutPictureAndShadowsAsDesigned)
         // The caption is drawn in the window's text colour, the address in blue.
         auto inkColumns = [&](QColor colour, int tolerance) {
             std::vector<int> columns;
-            for (int x = 72; x < 211; ++x)
-                if (CountColour(img, QRect(x, 96, 1, 13), colour, tolerance) > 0)
+            const QRect row = ScaledRect(*AboutBox, {72, 96, 211 - 72, 13});
+            for (int x = row.left(); x <= row.right(); ++x)
+                if (CountColour(img, QRect(x, row.top(), 1, row.height()), colour, tolerance) > 0)
                     columns.push_back(x);
             return columns;
         };

@@ -62,8 +62,8 @@ TEST_F(HelpWindow, SettingsAsDesigned)
     EXPECT_EQ(help_->minimumSize(), help_->maximumSize());
     EXPECT_TRUE(help_->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(help_->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(panel_->geometry(), QRect(0, 0, 278, 265)) << "the panel fills the client area";
-    EXPECT_EQ(HelpBox->SecretPanel1.CycleLength(), 265 + 57 * panel_->fontMetrics().height());
+    EXPECT_EQ(panel_->geometry(), ScaledRect(*HelpBox, {0, 0, 278, 265})) << "the panel fills the client area";
+    EXPECT_EQ(HelpBox->SecretPanel1.CycleLength(), panel_->height() + 57 * panel_->fontMetrics().height());
 }
 
 // What the one-pixel steps leave on screen (each moves the pixels already

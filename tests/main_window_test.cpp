@@ -128,15 +128,15 @@ TEST_F(MainWindow, LabelsAndIconsAsDesigned)
         {&TMainForm::Label2, "Spedia.com", {80, 48, 50, 15}, QColor(0, 0, 255), "Times New Roman", -12, kRussian,
          "Liberation Serif", "Liberation Serif", false},
         {&TMainForm::Label4, "AllCommunity.com", {216, 48, 85, 13}, QColor(128, 0, 0), "MS Sans Serif", -11, kDefault,
-         "MS Sans Serif", "DejaVu Sans Condensed", true},
+         "MS Sans Serif", "DejaVu Sans", true},
         {&TMainForm::Label10, "Greenfield Online", {232, 72, 81, 13}, QColor(0, 0, 255), "MS Sans Serif", -11,
-         kDefault, "MS Sans Serif", "DejaVu Sans Condensed", true},
+         kDefault, "MS Sans Serif", "DejaVu Sans", true},
         {&TMainForm::Label3, "InboxDollars.com", {16, 80, 96, 15}, QColor(255, 0, 0), "Arial", -12, kRussian,
          "Liberation Sans", "Liberation Sans", false},
         {&TMainForm::Label11, "PlatinClicks", {328, 80, 62, 15}, QColor(255, 0, 255), "Times New Roman", -13,
          kRussian, "Liberation Serif", "Liberation Serif", true},
         {&TMainForm::Label8, "AdReport.net", {144, 120, 64, 13}, QColor(0, 0, 0), "MS Sans Serif", -11, kDefault,
-         "MS Sans Serif", "DejaVu Sans Condensed", false},
+         "MS Sans Serif", "DejaVu Sans", false},
     };
     // clang-format on
     const bool designed = tk::DesignedFacesInUse();
@@ -162,17 +162,21 @@ TEST_F(MainWindow, LabelsAndIconsAsDesigned)
         EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), e.caption) << "a screen reader reads the caption";
 
         // Auto-size keeps the designed box where the text fits and only grows
-        // it where the font draws wider; the place never moves.
+        // it where the font draws wider; the place never moves (but with the
+        // window's scale, where the stand-in faces need one).
         const TBounds b = label.BoundsRect();
-        EXPECT_EQ(b.left, e.bounds.left);
-        EXPECT_EQ(b.top, e.bounds.top);
+        const TBounds designedBox = Scaled(*MainForm, e.bounds);
+        EXPECT_EQ(b.left, designedBox.left);
+        EXPECT_EQ(b.top, designedBox.top);
         if (designed && e.exact) {
             EXPECT_EQ(b, e.bounds) << "the caption keeps its designed box";
         }
-        EXPECT_GE(b.width, e.bounds.width);
-        EXPECT_GE(b.height, e.bounds.height);
-        EXPECT_LE(b.width, e.bounds.width + 8) << "the stand-in font stays close to the original";
-        const QRect box(e.bounds.left, e.bounds.top, e.bounds.width, e.bounds.height);
+        EXPECT_GE(b.width, designedBox.width);
+        EXPECT_GE(b.height, designedBox.height);
+        // The outline stand-in draws at its own width, a fifth wider at most
+        // (a wider caption must still fit its room, checked below).
+        EXPECT_LE(b.width * 5, designedBox.width * 6) << "the stand-in font stays close to the original";
+        const QRect box = ScaledRect(*MainForm, e.bounds);
         EXPECT_GT(CountColour(client, box, e.colour, 90), 12) << "the text is drawn in its colour inside its box";
         // Text wider than its box would be cut off at the right.
         EXPECT_LE(w->fontMetrics().horizontalAdvance(tk::FromAnsi(label.Caption())), b.width);
@@ -196,8 +200,9 @@ TEST_F(MainWindow, LabelsAndIconsAsDesigned)
                          &MainForm->Image3, &MainForm->Image10}) {
         SCOPED_TRACE(icon->Name());
         EXPECT_TRUE(icon->HasPicture());
-        EXPECT_EQ(icon->Width(), 33);
-        EXPECT_EQ(icon->Height(), 33);
+        EXPECT_EQ(icon->Model().props.bounds.width, 33);
+        EXPECT_EQ(icon->Model().props.bounds.height, 33);
+        EXPECT_EQ(icon->BoundsRect(), Scaled(*MainForm, icon->Model().props.bounds));
         const QRect art(icon->Left(), icon->Top(), 32, 32);
         EXPECT_GT(CountColour(client, art, QColor(255, 255, 0), 150), 40) << "gold coins at the icon's place";
         // The 33rd row and column lie outside the 32 x 32 art.

@@ -222,6 +222,24 @@ TEST(ScaledLayout, NoCaptionTouchesItsNeighbour)
     }
 }
 
+// At the designed density, in the designed faces, every window keeps its
+// designed numbers: nothing is scaled, and the bitmap faces draw the texts.
+TEST(ScaledLayout, AtTheDesignedDensityNothingIsScaled)
+{
+    if (AskedScreenScale() != 1.0)
+        GTEST_SKIP() << "a run at another density";
+    for (TForm* form : {static_cast<TForm*>(MainForm), static_cast<TForm*>(AboutBox), static_cast<TForm*>(HelpBox),
+                        static_cast<TForm*>(RegBox)}) {
+        SCOPED_TRACE(form->Caption());
+        const TextFace face = FaceOf(form == MainForm ? static_cast<const TControl&>(MainForm->Label4)
+                                                      : static_cast<const TControl&>(AboutBox->RxLabel1));
+        if (!face.bitmapStrikes)
+            continue;  // the designed faces are hidden in this run
+        EXPECT_EQ(form->ScaleFactor(), 1.0);
+        EXPECT_EQ(form->FontScale(), 1.0);
+    }
+}
+
 TEST(ScaledLayout, TheDesignedBitmapFacesOnlyWhereAWindowsPixelIsADesignedPixel)
 {
     const std::pair<TForm*, std::vector<const TControl*>> forms[] = {

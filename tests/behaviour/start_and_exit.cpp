@@ -2,6 +2,8 @@
 // designed place and size) and the end of the event loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,10 +123,15 @@ TEST(StartAndExit, EveryWindowShowsAtItsDesignedPlaceWithItsClientSize)
             const WindowState s = StateOf(*p.form());
             EXPECT_TRUE(s.visible);
             EXPECT_EQ(s.caption, p.caption);
-            EXPECT_EQ(s.clientWidth, p.clientWidth);
-            EXPECT_EQ(s.clientHeight, p.clientHeight);
-            EXPECT_EQ(p.form()->ClientWidth(), p.clientWidth);
-            EXPECT_EQ(p.form()->ClientHeight(), p.clientHeight);
+            // The designed client size, scaled by the window's factor (1 in
+            // the designed faces at the designed density).
+            const double k = p.form()->ScaleFactor();
+            const int width = static_cast<int>(std::lround(p.clientWidth * k));
+            const int height = static_cast<int>(std::lround(p.clientHeight * k));
+            EXPECT_EQ(s.clientWidth, width);
+            EXPECT_EQ(s.clientHeight, height);
+            EXPECT_EQ(p.form()->ClientWidth(), width);
+            EXPECT_EQ(p.form()->ClientHeight(), height);
             EXPECT_EQ(s.left, p.left);
             EXPECT_EQ(s.top, p.top);
         });

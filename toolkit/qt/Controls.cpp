@@ -432,7 +432,9 @@ public:
     }
     TSize ContentSize() const override
     {
-        return {WidestLine(widget->fontMetrics(), static_cast<ScrollPanel*>(widget.data())->lines()), 0};
+        // A column to spare, so that even the widest line stands clear of
+        // the panel's edges, as in the design.
+        return {WidestLine(widget->fontMetrics(), static_cast<ScrollPanel*>(widget.data())->lines()) + 1, 0};
     }
 };
 

@@ -139,13 +139,12 @@ QString FontFamilyFor(const char* name, int characterHeight)
         const char* windows;
         const char* installed;
     };
-    // Metric-compatible families where they exist. For "MS Sans Serif", whose
-    // 8-point text is 13 pixels high, the outline stand-in is DejaVu Sans
-    // Condensed: the same height and the closest in width (plain DejaVu Sans
-    // is a fifth wider). The forms scale by the text height and labels grow
-    // where it still draws wider.
+    // Metric-compatible families where they exist. For "MS Sans Serif" the
+    // outline stand-in is DejaVu Sans, drawn at its own width: it is wider
+    // than the designed face, and the window's scale makes room for it, so
+    // no text is ever squeezed.
     static constexpr Mapping kMappings[] = {
-        {"MS Sans Serif", "DejaVu Sans Condensed"}, {"Courier", "Liberation Mono"},
+        {"MS Sans Serif", "DejaVu Sans"}, {"Courier", "Liberation Mono"},
         {"Courier New", "Liberation Mono"},         {"Arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
     };
