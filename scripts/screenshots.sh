@@ -9,7 +9,9 @@
 #   scripts/screenshots.sh windows EXE DPI OUTDIR
 #       the Windows program under Wine at screen density DPI (96, 144, ...)
 #
-# Writes OUTDIR/PLATFORM-SCALE-{main,information,about,description}.png.
+# Writes OUTDIR/PLATFORM-SCALE-{main,information,about,description}.png. The
+# information window is shown SCREENSHOT_SCROLL_SECONDS (default 20) after
+# start-up, when its text has scrolled well into it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=tests/e2e/lib.sh
@@ -87,6 +89,9 @@ main=$(window Zellory)
 e2e_wait_until 10 e2e_is_active "$main" || true
 shot "$main" main
 
+# The information text scrolls from start-up on: by the time it is shown
+# it has come some way into the window.
+sleep "${SCREENSHOT_SCROLL_SECONDS:-20}"
 keys "$main" F1
 info=$(window Information)
 shot "$info" information

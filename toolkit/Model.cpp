@@ -293,7 +293,10 @@ void FormModel::Layout()
         }
         needs.push_back({content, designed});
     }
-    layoutScale = LayoutScaleFor(fontScale, needs);
+    // In the faces the layout was drawn in, at their own size, every designed
+    // number holds by definition (the information window's widest line runs
+    // a pixel past its panel in one of them, as it did when designed).
+    layoutScale = fontScale == 1.0 && backend::DesignedFacesInUse() ? 1.0 : LayoutScaleFor(fontScale, needs);
     for (ControlModel* c : controls)
         c->Place();
     loaded = true;

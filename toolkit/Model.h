@@ -318,6 +318,9 @@ std::unique_ptr<MenuItemPeer> MakeMenuItem(MenuItemModel& item);
 // A picture embedded in the program, by its resource name; empty on failure.
 // JPEG pictures go through the program's own strict decoder.
 Pixels LoadPixels(const char* picture);
+// Whether the faces the layouts were drawn in (the bitmap faces) draw the
+// windows' texts at a font scale of 1.
+bool DesignedFacesInUse();
 // The text height of the window font at the screen's density, as a window
 // would measure it before any scaling.
 int DesignFontTextHeight(const TFont& font);

@@ -128,6 +128,11 @@ bool DesignedFacesInUse()
     return g_designedFacesInUse;
 }
 
+bool backend::DesignedFacesInUse()
+{
+    return g_designedFacesInUse;
+}
+
 QString FontFamilyFor(const char* name, int characterHeight)
 {
     if (g_designedFacesInUse) {
