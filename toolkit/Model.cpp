@@ -383,6 +383,12 @@ double FontScaleFor(int textHeight, int designTextHeight)
 
 double LayoutScaleFor(double fontScale, const std::vector<ContentNeed>& needs)
 {
+    // Where the window font measures as designed, the faces are the ones the
+    // layout was drawn with, and every designed number holds (the information
+    // window's widest line runs a pixel past its panel in that face, as it
+    // did when it was designed).
+    if (fontScale == 1.0)
+        return 1.0;
     double scale = fontScale;
     for (const ContentNeed& n : needs) {
         if (n.designed.width > 0 && n.content.width > 0)
