@@ -7,7 +7,9 @@
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/Gdi.h"
 
-namespace tk::win32 {
+namespace tk {
+
+namespace win32 {
 
 namespace {
 
@@ -95,13 +97,11 @@ private:
 
 }  // namespace
 
-}  // namespace tk::win32
+}  // namespace win32
 
-namespace tk::backend {
-
-std::unique_ptr<ControlPeer> MakeButton(ButtonModel& button)
+std::unique_ptr<ControlPeer> backend::MakeButton(ButtonModel& button)
 {
     return std::make_unique<win32::Button>(button);
 }
 
-}  // namespace tk::backend
+}  // namespace tk

@@ -5,7 +5,9 @@
 #include "toolkit/win32/Component.h"
 #include "toolkit/win32/Gdi.h"
 
-namespace tk::win32 {
+namespace tk {
+
+namespace win32 {
 
 namespace {
 
@@ -67,18 +69,16 @@ public:
 
 }  // namespace
 
-}  // namespace tk::win32
+}  // namespace win32
 
-namespace tk::backend {
-
-std::unique_ptr<ControlPeer> MakeLabel(CaptionModel& label)
+std::unique_ptr<ControlPeer> backend::MakeLabel(CaptionModel& label)
 {
     return std::make_unique<win32::Label>(label);
 }
 
-std::unique_ptr<ControlPeer> MakeShadowLabel(CaptionModel& label)
+std::unique_ptr<ControlPeer> backend::MakeShadowLabel(CaptionModel& label)
 {
     return std::make_unique<win32::ShadowLabel>(label);
 }
 
-}  // namespace tk::backend
+}  // namespace tk

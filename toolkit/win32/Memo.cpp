@@ -7,7 +7,9 @@
 #include "toolkit/win32/Component.h"
 #include "toolkit/win32/Gdi.h"
 
-namespace tk::win32 {
+namespace tk {
+
+namespace win32 {
 
 namespace {
 
@@ -111,13 +113,11 @@ private:
 
 }  // namespace
 
-}  // namespace tk::win32
+}  // namespace win32
 
-namespace tk::backend {
-
-std::unique_ptr<ControlPeer> MakeMemo(MemoModel& memo)
+std::unique_ptr<ControlPeer> backend::MakeMemo(MemoModel& memo)
 {
     return std::make_unique<win32::Memo>(memo);
 }
 
-}  // namespace tk::backend
+}  // namespace tk

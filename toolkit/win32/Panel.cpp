@@ -10,7 +10,9 @@
 #include "toolkit/win32/Component.h"
 #include "toolkit/win32/Gdi.h"
 
-namespace tk::win32 {
+namespace tk {
+
+namespace win32 {
 
 namespace {
 
@@ -186,13 +188,11 @@ int ShownOffset(const ControlModel& panel)
     return static_cast<const Panel&>(PeerOf(panel)).ShownOffset();
 }
 
-}  // namespace tk::win32
+}  // namespace win32
 
-namespace tk::backend {
-
-std::unique_ptr<ControlPeer> MakePanel(PanelModel& panel)
+std::unique_ptr<ControlPeer> backend::MakePanel(PanelModel& panel)
 {
     return std::make_unique<win32::Panel>(panel);
 }
 
-}  // namespace tk::backend
+}  // namespace tk

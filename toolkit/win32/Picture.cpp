@@ -4,7 +4,9 @@
 #include "toolkit/win32/Component.h"
 #include "toolkit/win32/Gdi.h"
 
-namespace tk::win32 {
+namespace tk {
+
+namespace win32 {
 
 namespace {
 
@@ -62,18 +64,16 @@ private:
 
 }  // namespace
 
-}  // namespace tk::win32
+}  // namespace win32
 
-namespace tk::backend {
-
-std::unique_ptr<ControlPeer> MakePicture(PictureModel& picture)
+std::unique_ptr<ControlPeer> backend::MakePicture(PictureModel& picture)
 {
     return std::make_unique<win32::Picture>(picture);
 }
 
-std::unique_ptr<ControlPeer> MakeBevel(BevelModel& bevel)
+std::unique_ptr<ControlPeer> backend::MakeBevel(BevelModel& bevel)
 {
     return std::make_unique<win32::Bevel>(bevel);
 }
 
-}  // namespace tk::backend
+}  // namespace tk
