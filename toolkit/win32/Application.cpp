@@ -1,10 +1,39 @@
-// The application object's life on Win32: the event loop, the screen's
-// density and the clock.
+// The application object's life on Win32: the event loop and what every
+// loop does with a message first, the icons, the screen's density and the
+// clock.
 #include "toolkit/win32/Api.h"
 
 #include "toolkit/Model.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/Gdi.h"
+
+namespace tk::win32 {
+
+bool PreTranslate(MSG& msg)
+{
+    HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    FormWindow* f = FormWindow::Of(root);
+    if (f == nullptr)
+        return false;
+    if (msg.message == WM_MOUSEMOVE) {
+        // This move, dispatched next, reaches a tooltip made for it now.
+        f->Tips().MakeIfPending();
+    }
+    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
+    if (key && msg.wParam == VK_ESCAPE)
+        return true;  // the program's dialogs have no cancel button
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+        // The main menu's shortcuts work from every window of the program;
+        // the model refuses them while a modal run lasts.
+        const KeyChord chord{static_cast<int>(msg.wParam), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                             GetKeyState(VK_MENU) < 0};
+        if (RunShortCut(ShortCutOf(chord)))
+            return true;
+    }
+    return IsDialogMessageW(root, &msg) != FALSE;
+}
+
+}  // namespace tk::win32
 
 namespace tk::backend {
 
@@ -47,6 +76,15 @@ int DesignFontTextHeight(const TFont& font)
     TEXTMETRICW tm{};
     GetTextMetricsW(screen, &tm);
     return tm.tmHeight;
+}
+
+void SetApplicationIcon(const char* picture)
+{
+    using namespace win32;
+    FormWindow::SetIcons(SharedIcon(picture, GetSystemMetrics(SM_CXICON)),
+                         SharedIcon(picture, GetSystemMetrics(SM_CXSMICON)));
+    for (TForm* f : Application->Forms())
+        PeerOf(f->Model()).ApplyIcons();
 }
 
 std::int64_t SystemClockMs()

@@ -175,6 +175,11 @@ HWND FormWindow::EnsureWindow()
     return Hwnd();
 }
 
+void FormWindow::SetIcons(HICON large, HICON small)
+{
+    Icons() = {large, small};
+}
+
 void FormWindow::ApplyIcons()
 {
     // A dialog frame shows no icon.
@@ -488,32 +493,6 @@ Component* FormWindow::ComponentById(int id) const
     return nullptr;
 }
 
-// ------------------------------------------------------------ every loop
-
-bool PreTranslate(MSG& msg)
-{
-    HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    FormWindow* f = FormWindow::Of(root);
-    if (f == nullptr)
-        return false;
-    if (msg.message == WM_MOUSEMOVE) {
-        // This move, dispatched next, reaches a tooltip made for it now.
-        f->Tips().MakeIfPending();
-    }
-    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
-    if (key && msg.wParam == VK_ESCAPE)
-        return true;  // the program's dialogs have no cancel button
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-        // The main menu's shortcuts work from every window of the program;
-        // the model refuses them while a modal run lasts.
-        const KeyChord chord{static_cast<int>(msg.wParam), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
-                             GetKeyState(VK_MENU) < 0};
-        if (RunShortCut(ShortCutOf(chord)))
-            return true;
-    }
-    return IsDialogMessageW(root, &msg) != FALSE;
-}
-
 }  // namespace tk::win32
 
 namespace tk::backend {
@@ -521,15 +500,6 @@ namespace tk::backend {
 std::unique_ptr<FormPeer> MakeForm(FormModel& form)
 {
     return std::make_unique<win32::FormWindow>(form);
-}
-
-void SetApplicationIcon(const char* picture)
-{
-    using namespace win32;
-    Icons().large = SharedIcon(picture, GetSystemMetrics(SM_CXICON));
-    Icons().small = SharedIcon(picture, GetSystemMetrics(SM_CXSMICON));
-    for (TForm* f : Application->Forms())
-        PeerOf(f->Model()).ApplyIcons();
 }
 
 }  // namespace tk::backend

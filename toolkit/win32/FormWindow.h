@@ -50,7 +50,9 @@ public:
     Hints& Tips() { return hints_; }
     // The form's component with this window, or null.
     Component* ComponentOf(HWND child) const;
-    // The icons of the program's windows changed.
+    // The icons every window of the program shows (shared, not owned), and
+    // this window taking them.
+    static void SetIcons(HICON large, HICON small);
     void ApplyIcons();
 
     // The form of one of the program's top-level windows, or null.
