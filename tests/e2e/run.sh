@@ -456,7 +456,7 @@ case_frames() {
 
     e2e_wmctrl_activate "$E2E_MAIN"
     e2e_keys_to "$E2E_MAIN" alt+c
-    sleep 0.3  # the menu opens
+    e2e_wait_until 5 e2e_menu_open || e2e_fail "Alt+C opened no menu within 5 s"
     xdotool key l
     dialog=$(e2e_wait_window PlatinClicks 5) || e2e_fail "no window titled \"PlatinClicks\" within 5 s of Alt+C, L"
     expect_frame "$dialog" "the description dialog" 0 no
