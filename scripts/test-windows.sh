@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows program and its test program (cross, for 32-bit Windows,
+# Checks that two dependency steps can fetch at once, builds the Windows
+# program and its test program (cross, for 32-bit Windows,
 # scripts/build-windows.sh) and checks them: the built zellory.exe read back
 # (PE32 GUI, only system DLLs, version record, manifest, icon and pictures),
 # the behaviour tables in-process under Wine, then the program end to end
@@ -7,6 +8,9 @@
 # a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Two builds at once on one machine: their dependency steps fetch together.
+bash tests/windows/deps-fetch-test.sh
 
 bash scripts/build-windows.sh -DZELLORY_TESTS=ON >/dev/null
 
