@@ -127,6 +127,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Sans, the desktop's default face, for the menus; xdg-open for the links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-wayland, fonts-wine, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra, xdg-utils")
+# The files in the package carry the last commit's time, not the build's:
+# cpack takes it from SOURCE_DATE_EPOCH, which its project file sets.
+if(ZELLORY_SOURCE_DATE_EPOCH)
+  set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_BINARY_DIR}/packaging/CPackTimes.cmake")
+  file(WRITE "${CPACK_PROJECT_CONFIG_FILE}" "set(ENV{SOURCE_DATE_EPOCH} \"${ZELLORY_SOURCE_DATE_EPOCH}\")\n")
+endif()
 # Only the binary package: a source package would take in whatever lies in
 # the tree.
 set(CPACK_SOURCE_GENERATOR "")
