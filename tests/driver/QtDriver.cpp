@@ -162,6 +162,15 @@ void ClickAt(const TControl& control, int x, int y)
     QTest::mouseClick(tk::WidgetOf(control), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
 }
 
+void PressThenReleaseAt(const TControl& control, int x, int y)
+{
+    QWidget* w = tk::WidgetOf(control);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    QTest::mouseMove(w, QPoint(x, y));
+    // The widget pressed keeps the mouse until the button goes up.
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
 void Press(Key key, unsigned modifiers)
 {
     KeyTo(ToQt(key), ToQt(modifiers));
