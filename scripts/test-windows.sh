@@ -34,6 +34,8 @@ done
 echo "test-windows: the icon reads back through icoutils: 32x32 and 16x16, 16 colours"
 
 bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe
+ZELLORY_WINE_DPI=120 bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe \
+    --gtest_filter='Win32Scaling.*'
 bash tests/windows/e2e-wine.sh build-win/zellory.exe
 
 # The installer and the portable zip: a silent install and uninstall in a
