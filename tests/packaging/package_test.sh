@@ -159,7 +159,9 @@ generic_family() { [[ ${1,,} =~ ^(sans[-\ ]?serif|sans|serif|monospace|mono|syst
 if [[ -n $probe ]]; then
     for ratio in 1 2; do
         trace=$PKG_TMP/probe-$ratio.trace
-        if ! QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$ratio strace -f -qq -e trace=open,openat -o "$trace" \
+        # LeakSanitizer cannot stop a traced process to look for leaks.
+        if ! ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" QT_QPA_PLATFORM=offscreen \
+            QT_SCALE_FACTOR=$ratio strace -f -qq -e trace=open,openat -o "$trace" \
             "$probe" >"$PKG_TMP/probe-$ratio.out" 2>"$PKG_TMP/probe-$ratio.err"; then
             cat "$PKG_TMP/probe-$ratio.err" >&2
             pkg_fail "faces: the font probe failed at a pixel ratio of $ratio"
