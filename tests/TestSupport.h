@@ -44,7 +44,7 @@ inline bool WaitActive(QWidget* window, int timeoutMs = 5000)
 // fault may leave the run going with its window hidden or no longer modal.
 inline bool InModalRun(const TForm& form)
 {
-    return form.Impl()->modalLoop != nullptr;
+    return tk::PeerOf(form.Model()).modalLoop != nullptr;
 }
 
 // Ends a modal run the test could not end: closes the window as a person
@@ -53,7 +53,7 @@ inline bool InModalRun(const TForm& form)
 inline void EndStuckRun(const TForm& form)
 {
     tk::WindowOf(form)->close();
-    if (QEventLoop* loop = form.Impl()->modalLoop)
+    if (QEventLoop* loop = tk::PeerOf(form.Model()).modalLoop)
         loop->quit();
 }
 

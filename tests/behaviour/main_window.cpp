@@ -2,6 +2,8 @@
 // description dialog's keys, driven as a person would.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -20,14 +22,23 @@ using namespace drive;
 struct MemoBox {
     const char* name;
     TMemo TRegBox::*memo;
+    int left;
     int width;
     int height;
 };
 const MemoBox kMemos[] = {
-    {"SpedMemo", &TRegBox::SpedMemo, 537, 305},   {"SendMemo", &TRegBox::SendMemo, 537, 305},
-    {"AllMemo", &TRegBox::AllMemo, 537, 305},     {"GoingMemo", &TRegBox::GoingMemo, 537, 305},
-    {"AuctMemo", &TRegBox::AuctMemo, 537, 305},   {"MoreMemo", &TRegBox::MoreMemo, 537, 297},
+    {"SpedMemo", &TRegBox::SpedMemo, 8, 537, 305},   {"SendMemo", &TRegBox::SendMemo, 7, 537, 305},
+    {"AllMemo", &TRegBox::AllMemo, 7, 537, 305},     {"GoingMemo", &TRegBox::GoingMemo, 7, 537, 305},
+    {"AuctMemo", &TRegBox::AuctMemo, 7, 537, 305},   {"MoreMemo", &TRegBox::MoreMemo, 7, 537, 297},
 };
+
+// A designed extent from start to start + length, as the dialog shows it
+// scaled by its factor (1 at the designed density, in the designed faces).
+int ScaledExtent(int start, int length)
+{
+    const double k = RegBox->ScaleFactor();
+    return static_cast<int>(std::lround((start + length) * k)) - static_cast<int>(std::lround(start * k));
+}
 
 std::vector<std::string> VisibleMemos()
 {
@@ -45,8 +56,8 @@ void ExpectShownMemoBox(const std::string& name)
         if (name != m.name)
             continue;
         const Image shown = Grab(RegBox->*m.memo);
-        EXPECT_EQ(shown.width, m.width) << name;
-        EXPECT_EQ(shown.height, m.height) << name;
+        EXPECT_EQ(shown.width, ScaledExtent(m.left, m.width)) << name;
+        EXPECT_EQ(shown.height, ScaledExtent(8, m.height)) << name;
     }
 }
 
