@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -12,7 +12,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Peers.h"
@@ -321,17 +320,16 @@ public:
     QRect characterRect(int offset) const override
     {
         const int line = LineAt(offset);
-        if (line < 0 || offset < 0 || offset > characterCount())
+        if (line < 0)
             return {};
         const QString& text = lines()[line];
         const int column = std::min(offset - LineStart(line), static_cast<int>(text.size()));
-        const QFontMetricsF metrics(widget()->font());
-        const qreal left = LineLeft(line) + metrics.horizontalAdvance(text.left(column));
-        const qreal right = column < text.size() ? LineLeft(line) + metrics.horizontalAdvance(text.left(column + 1))
-                                                 : left;
-        const int x = static_cast<int>(std::floor(left));
-        const QRect box(x, panel()->model().LineTop(line, panel()->shownOffset()),
-                        static_cast<int>(std::ceil(right)) - x, panel()->model().lineHeight);
+        const QFontMetrics metrics(widget()->font());
+        const int left = LineLeft(line) + metrics.horizontalAdvance(text.left(column));
+        const int right =
+            column < text.size() ? LineLeft(line) + metrics.horizontalAdvance(text.left(column + 1)) : left;
+        const QRect box(left, panel()->model().LineTop(line, panel()->shownOffset()), right - left,
+                        panel()->model().lineHeight);
         return {widget()->mapToGlobal(box.topLeft()), box.size()};
     }
 
@@ -349,7 +347,7 @@ public:
             return -1;
         const int line = fromTop / model.lineHeight;
         const QString& text = lines()[line];
-        const QFontMetricsF metrics(widget()->font());
+        const QFontMetrics metrics(widget()->font());
         int column = 0;
         while (column < text.size() && LineLeft(line) + metrics.horizontalAdvance(text.left(column + 1)) <= at.x())
             ++column;
@@ -436,9 +434,9 @@ private:
         return last ? lines()[line] : lines()[line] + QLatin1Char('\n');
     }
     // Where the line's first character is painted: each line is centred.
-    qreal LineLeft(int line) const
+    int LineLeft(int line) const
     {
-        const QFontMetricsF metrics(widget()->font());
+        const QFontMetrics metrics(widget()->font());
         return (widget()->width() - metrics.horizontalAdvance(lines()[line])) / 2;
     }
 
