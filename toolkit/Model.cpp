@@ -462,12 +462,6 @@ std::string AccessibleDescription(const FormModel& form)
     return description;
 }
 
-std::string AccessibleDescription(const ControlModel& control)
-{
-    const std::vector<ControlModel*> order = control.Form().TabOrder();
-    return !order.empty() && order.front() == &control ? AccessibleDescription(control.Form()) : std::string();
-}
-
 namespace {
 ScrollClock& Clock()
 {

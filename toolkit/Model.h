@@ -297,12 +297,6 @@ std::string AccessibleName(const ControlModel& control);
 // components declared to describe it (`describesForm`), in their order,
 // joined by spaces; "" for none.
 std::string AccessibleDescription(const FormModel& form);
-// The description a reader is to hear with a component: its window's, for
-// the component that has the focus when the window opens, else "". Readers
-// announce the focused component of a new window, and Orca speaks a
-// dialog's own description only when the dialog holds no label of three
-// words or more.
-std::string AccessibleDescription(const ControlModel& control);
 
 // A caption that the running font draws a little wider than its box may be
 // narrowed to fit, to no less than this share of its natural width (in

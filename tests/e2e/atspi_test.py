@@ -326,13 +326,9 @@ def check_about(app, main):
     check(about.getRole() == pyatspi.ROLE_DIALOG, "the about box's role is %s, not dialog" % about.getRoleName())
     wait_for("the about box in the modal state", lambda: pyatspi.STATE_MODAL in states(about), 5)
     ok = find(about, pyatspi.ROLE_PUSH_BUTTON, "OK")
-    # What the box is for, announced with the dialog and with the button that
-    # has the focus when it opens.
-    note("the about box: %r, described %r; its button %r, described %r"
-         % (about.name, about.description, ok.name, ok.description))
+    # What the box is for, announced with the dialog when it opens.
+    note("the about box: %r, described %r" % (about.name, about.description))
     check(about.description == ABOUT_DESCRIPTION, "the about box is described %r" % about.description)
-    wait_for("the OK button to have the focus", lambda: pyatspi.STATE_FOCUSED in states(ok), 5)
-    check(ok.description == ABOUT_DESCRIPTION, "the focused OK button is described %r" % ok.description)
     press(ok, 'the button "OK"')
     wait_for("the about box to close", lambda: window(app, "About...") is None)
     check(records() == 1, "the about box opened a link")

@@ -206,8 +206,6 @@ public:
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return FromAnsi(AccessibleName(button()->model()));
-        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
-            return FromAnsi(AccessibleDescription(button()->model()));
         return QAccessibleWidget::text(t);
     }
 
