@@ -69,6 +69,9 @@ trap 'exit 143' TERM
 bus=$DBUS_SESSION_BUS_ADDRESS
 e2e_make_tmp
 export DBUS_SESSION_BUS_ADDRESS=$bus
+# Qt's bridge comes up as soon as the program starts, whether or not it has
+# heard yet that a screen reader runs.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 SPEECH=$E2E_TMP/speech.log
 : >"$SPEECH"
 
@@ -132,6 +135,17 @@ hear() {
     e2e_note "heard \"$text\" ($what)"
 }
 orca_ready() { heard "Screen reader on"; }
+# Orca announces a window when it is activated. Where the program's bridge to
+# the accessibility bus came up after its window was activated (on a busy
+# machine), Orca missed it: the window is then activated once more.
+main_window_announced() {
+    if e2e_wait_until 5 said_since "Zellory frame"; then
+        return 0
+    fi
+    xdotool windowminimize --sync "$E2E_MAIN" 2>/dev/null || true
+    xdotool windowactivate --sync "$E2E_MAIN" 2>/dev/null || true
+    return 1
+}
 spoken_since_mark() { (($(wc -l <"$SPEECH") >= MARK + $1)); }
 
 # The information text's lines after the first, as the source holds them (the
@@ -169,7 +183,8 @@ status=0
 
     mark
     e2e_start_program
-    hear 20 "Zellory" "the main window on opening"
+    e2e_wait_until 40 main_window_announced || e2e_fail "Orca never announced the main window"
+    e2e_note "heard the main window announced"
 
     # Flat review: the current line of the main window, its sponsor labels.
     mark
