@@ -17,6 +17,10 @@ packages=(
   desktop-file-utils appstream dpkg-dev
   qt6-wayland weston
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  # The real screen reader, Orca, for its end-to-end test, and the speech
+  # server it speaks through; the test captures the speech with a module of
+  # its own, so no synthesizer is needed.
+  orca speech-dispatcher
   lintian devscripts appstream-util strace
 )
 

@@ -297,6 +297,69 @@ TEST(Accessibility, TheInformationTextReadsWholeInItsLinesAsReadOnlyText)
     EXPECT_EQ(text->text(0, -1), whole);
 }
 
+// Where the panel paints its lines now, the text interface puts their
+// characters; a point on a painted character finds it, and lines read whole
+// with their line breaks.
+TEST(Accessibility, TheInformationTextsCharactersAreWhereThePanelPaintsThem)
+{
+    auto* panel = static_cast<tk::ScrollPanel*>(tk::WidgetOf(HelpBox->SecretPanel1));
+    HelpBox->Show();
+    // On to where the first line's top reaches the panel's top, so the text
+    // fills the panel, then still: the clock is the tests' own.
+    const tk::PanelModel& model = panel->model();
+    const int cycle = model.CycleLength();
+    AdvanceClock(std::int64_t{((model.bounds.height - model.Offset()) % cycle + cycle) % cycle} * model.intervalMs);
+    ASSERT_EQ(model.LineTop(0, model.Offset()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->shownOffset() == panel->model().Offset(); }));
+    QAccessibleTextInterface* text = InterfaceOf(panel)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QStringList& lines = panel->lines();
+    const QFontMetrics metrics(panel->font());
+
+    int start = 0;
+    int painted = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        const QString& line = lines[i];
+        const bool last = i + 1 == lines.size();
+        int from = -1, to = -1;
+        EXPECT_EQ(text->textAtOffset(start + line.size() / 2, QAccessible::LineBoundary, &from, &to),
+                  last ? line : line + QLatin1Char('\n'));
+        EXPECT_EQ(from, start);
+        EXPECT_EQ(to, start + line.size() + (last ? 0 : 1));
+
+        const int top = panel->mapToGlobal(QPoint(0, model.LineTop(i, panel->shownOffset()))).y();
+        const QRect first = text->characterRect(start);
+        EXPECT_EQ(first.top(), top);
+        EXPECT_EQ(first.height(), model.lineHeight);
+        if (!line.isEmpty()) {
+            // Centred as painted: the line's left edge is where the centring
+            // puts it, to the pixel.
+            const int left = panel->mapToGlobal(QPoint((panel->width() - metrics.horizontalAdvance(line)) / 2, 0)).x();
+            EXPECT_NEAR(first.left(), left, 1);
+        }
+        const bool onPanel = model.LineTop(i, panel->shownOffset()) >= 0 &&
+                             model.LineTop(i, panel->shownOffset()) + model.lineHeight <= panel->height();
+        for (int c = 0; onPanel && c < line.size(); ++c) {
+            const QRect box = text->characterRect(start + c);
+            if (box.width() > 0)
+                EXPECT_EQ(text->offsetAtPoint(box.center()), start + c) << "character " << c;
+        }
+        painted += onPanel && !line.isEmpty() ? 1 : 0;
+        start += line.size() + 1;
+    }
+    EXPECT_GE(painted, 10) << "the panel shows a screenful of lines";
+    EXPECT_EQ(text->offsetAtPoint(panel->mapToGlobal(QPoint(panel->width() / 2, panel->height() + 5))), -1)
+        << "below the panel";
+
+    // One step on, every character is a pixel higher.
+    const QRect before = text->characterRect(0);
+    AdvanceClock(model.intervalMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->shownOffset() == model.Offset(); }));
+    EXPECT_EQ(text->characterRect(0), before.translated(0, -1));
+    HelpBox->Close();
+}
+
 TEST(Accessibility, TheCoinsAreDecorationLeftOutOfTheTree)
 {
     QAccessibleInterface* client = InterfaceOf(tk::ClientOf(*MainForm));

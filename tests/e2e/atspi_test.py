@@ -24,6 +24,15 @@ OPENER_LOG = sys.argv[1]
 
 SPONSOR_LABELS = {"EmailThatCounts", "Greenfield Online", "PlatinClicks"}
 MENU_GROUPS = ["Surfing", "Mails", "Clicks", "Surveys", "Webmaster", "Help"]
+ABOUT_DESCRIPTION = "Zellory Version 2.00"
+# Access key; the keys from the window; shortcut (GTK's accelerator syntax).
+KEY_BINDINGS = [
+    ("Help", "<Alt>h;<Alt>h;"),
+    ("Information", "i;<Alt>h:i;F1"),
+    ("About...", "a;<Alt>h:a;<Control>F1"),
+    ("Home Page", "h;<Alt>h:h;<Shift>F1"),
+    ("PlatinClicks", "l;<Alt>c:l;"),
+]
 
 
 class Failure(Exception):
@@ -181,6 +190,16 @@ def check_main_window(app):
     return main
 
 
+def check_key_bindings(main):
+    """Each item's access key, the keys that reach it from the window and its
+    shortcut, as the readers parse an action's key binding."""
+    for name, binding in KEY_BINDINGS:
+        item = menu_item(main, name)
+        got = item.queryAction().getKeyBinding(0)
+        check(got == binding, "the menu item %r has the key binding %r, not %r" % (name, got, binding))
+    note("key bindings: %s" % ", ".join("%s %s" % pair for pair in KEY_BINDINGS))
+
+
 def menu_item(main, name):
     return find(main, pyatspi.ROLE_MENU_ITEM, name)
 
@@ -214,6 +233,91 @@ def check_information(app, main):
     check(-1 not in starts and starts == sorted(starts), "the numbered items are at lines %s" % starts)
     # A part read out of the middle is that part of the whole.
     check(text.getText(10, 40) == whole[10:40], "getText(10, 40) is not that part of the whole text")
+    check_lines(text, lines)
+    check_extents(panel, text, lines)
+
+
+def line_starts(lines):
+    starts, at = [], 0
+    for line in lines:
+        starts.append(at)
+        at += len(line) + 1
+    return starts
+
+
+def check_lines(text, lines):
+    """Line by line, as flat review and say-all go: each line from its start
+    to the next one's, line break included, whichever offset in it is asked
+    for, and the lines before and after it."""
+    starts = line_starts(lines)
+    LINE = pyatspi.TEXT_BOUNDARY_LINE_START
+    for i, line in enumerate(lines):
+        last = i == len(lines) - 1
+        want = (line if last else line + "\n", starts[i], starts[i] + len(line) + (0 if last else 1))
+        for offset in sorted({starts[i], starts[i] + len(line) // 2, starts[i] + len(line)}):
+            got = tuple(text.getTextAtOffset(offset, LINE))
+            check(got == want, "line %d at offset %d reads %r, not %r" % (i + 1, offset, got, want))
+        if i > 0:
+            got = tuple(text.getTextAfterOffset(starts[i - 1], LINE))
+            check(got == want, "the line after line %d reads %r, not line %d" % (i, got, i + 1))
+        if not last:
+            got = tuple(text.getTextBeforeOffset(starts[i + 1], LINE))
+            check(got == want, "the line before line %d reads %r, not line %d" % (i + 2, got, i + 1))
+    note("all %d lines read one by one, with the lines before and after each" % len(lines))
+
+
+def extents(text, offset):
+    return tuple(text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
+
+
+def check_extents(panel, text, lines):
+    """The characters are where the panel paints them now: the lines one
+    line height apart, each centred, all moving up as the text scrolls; a
+    point on a painted character finds that character."""
+    starts = line_starts(lines)
+    px, py, pw, ph = panel.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    tops = [extents(text, s)[1] for s in starts]
+    height = extents(text, 0)[3]
+    check(height > 0, "the first character has no height: %s" % (extents(text, 0),))
+    # Read in one go, the tops may straddle a scroll step.
+    steps = {b - a for a, b in zip(tops, tops[1:])}
+    check(steps <= {height, height - 1, height + 1} and height in steps,
+          "the lines' tops are not one line height (%d) apart: steps %s" % (height, sorted(steps)))
+
+    def a_line_past_the_first_on_the_panel():
+        for i in range(1, len(lines)):
+            y = extents(text, starts[i])[1]
+            if lines[i].strip() and py <= y and y + height <= py + ph:
+                return i
+        return None
+
+    i = wait_for("a line past the first scrolled onto the panel", a_line_past_the_first_on_the_panel, 60)
+    line = lines[i]
+    x0, y0, w0, h0 = extents(text, starts[i])
+    xn, yn, wn, hn = extents(text, starts[i] + len(line) - 1)
+    check(w0 > 0 and wn > 0 and xn > x0, "line %d's characters run from %d to %d" % (i + 1, x0, xn + wn))
+    middle = (x0 + xn + wn) / 2
+    check(abs(middle - (px + pw / 2)) <= 2,
+          "line %d is not centred: it runs %d..%d on a panel %d..%d" % (i + 1, x0, xn + wn, px, px + pw))
+    note("line %d, %r, is painted at %d,%d..%d on the panel at %d,%d %dx%d"
+         % (i + 1, line, x0, y0, xn + wn, px, py, pw, ph))
+
+    # The point at the middle of a character finds it again; the text moves a
+    # pixel every tenth of a second, so the two calls are tried a few times.
+    for column in (0, len(line) // 2, len(line) - 1):
+        offset = starts[i] + column
+
+        def found_again():
+            x, y, w, h = extents(text, offset)
+            return text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS) == offset
+
+        wait_for("the point on character %d of line %d to find it" % (column, i + 1), found_again, 5)
+    check(text.getOffsetAtPoint(px + pw // 2, py + ph + 20, pyatspi.DESKTOP_COORDS) == -1,
+          "a point below the panel finds a character")
+
+    # As the text scrolls, its extents follow it up.
+    wait_for("line %d's extents to move up with the scroll" % (i + 1),
+             lambda: extents(text, starts[i])[1] < y0, 5)
 
 
 def check_about(app, main):
@@ -222,6 +326,9 @@ def check_about(app, main):
     check(about.getRole() == pyatspi.ROLE_DIALOG, "the about box's role is %s, not dialog" % about.getRoleName())
     wait_for("the about box in the modal state", lambda: pyatspi.STATE_MODAL in states(about), 5)
     ok = find(about, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    # What the box is for, announced with the dialog when it opens.
+    note("the about box: %r, described %r" % (about.name, about.description))
+    check(about.description == ABOUT_DESCRIPTION, "the about box is described %r" % about.description)
     press(ok, 'the button "OK"')
     wait_for("the about box to close", lambda: window(app, "About...") is None)
     check(records() == 1, "the about box opened a link")
@@ -234,6 +341,11 @@ def check_sponsor_visit(app, main):
     wait_for("the description dialog in the modal state", lambda: pyatspi.STATE_MODAL in states(dialog), 5)
     note("the dialog: %s" % state_names(dialog))
     check(records() == 1, "a link was opened while the description is showing")
+    shown = [o for o in descendants(dialog)
+             if o.getRole() == pyatspi.ROLE_TEXT and pyatspi.STATE_SHOWING in states(o)]
+    check(len(shown) == 1, "%d text boxes show in the description dialog" % len(shown))
+    note("its text box: %r, %s" % (shown[0].name, state_names(shown[0])))
+    check(shown[0].name == "Description of PlatinClicks", "the text box is named %r" % shown[0].name)
 
     # While the dialog runs, the main window takes no input, from a screen
     # reader no more than from the mouse: a second visit cannot start.
@@ -254,6 +366,8 @@ def main():
     try:
         print("--- the main window: a frame with seven links, a menu bar and no pictures", flush=True)
         main_window = check_main_window(app)
+        print("--- the menu items' access keys and shortcuts", flush=True)
+        check_key_bindings(main_window)
         print("--- a press on a label opens its link", flush=True)
         press(find(main_window, pyatspi.ROLE_LINK, "Greenfield Online"), 'the link "Greenfield Online"')
         wait_for("the surveys link", lambda: records() >= 1)

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -14,6 +15,7 @@
 
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Peers.h"
+#include "toolkit/qt/Support.h"
 #include "toolkit/qt/Widgets.h"
 
 namespace tk {
@@ -40,23 +42,6 @@ void NotifyModalChanged(QWidget* window)
 }
 
 namespace {
-
-// Text as a screen reader speaks it: "&About..." reads "About...", and "&&"
-// is a plain ampersand.
-QString WithoutMnemonic(const QString& text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 >= text.size())
-                break;
-            ++i;
-        }
-        plain += text[i];
-    }
-    return plain;
-}
 
 // A command a screen reader asks for runs from the event loop, so that the
 // request returns at once even when the command opens a modal dialog, and only
@@ -99,6 +84,13 @@ public:
         if (form().inModal && widget()->isModal())
             s.modal = true;
         return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return FromAnsi(AccessibleDescription(form()));
+        return QAccessibleWidget::text(t);
     }
 
 private:
@@ -160,12 +152,7 @@ public:
     {
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
             return QAccessibleWidget::text(t);
-        // The labels hold plain text, so an ampersand in it is meant to be
-        // read out, not a mnemonic marker to strip. A picture has no text and
-        // is named by its hint, if it has one.
-        if (!label()->text().isEmpty())
-            return label()->text();
-        return label()->toolTip();
+        return FromAnsi(AccessibleName(label()->model()));
     }
 
     QAccessible::State state() const override
@@ -218,7 +205,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return WithoutMnemonic(button()->text());
+            return FromAnsi(AccessibleName(button()->model()));
         return QAccessibleWidget::text(t);
     }
 
@@ -270,14 +257,18 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<ShadowLabel*>(widget())->text();
+            if (ControlModel* model = ModelOfWidget(widget()))
+                return FromAnsi(AccessibleName(*model));
         return QAccessibleWidget::text(t);
     }
 };
 
 // The scrolling text offers its whole text, one line after another, as
 // read-only text, so a reader can go through it at its own pace while it
-// scrolls past on the screen.
+// scrolls past on the screen. Each line is a line of the text interface, and
+// its characters are where the panel paints them now: the extents move up
+// with the scroll, and a point on the panel finds the character painted
+// there.
 class ScrollPanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ScrollPanelAccessible(ScrollPanel* panel) : QAccessibleWidget(panel, QAccessible::EditableText) {}
@@ -321,8 +312,72 @@ public:
         return all.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(All().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+
+    // A line's characters in screen coordinates; the line break after a
+    // line is an empty box at its end.
+    QRect characterRect(int offset) const override
+    {
+        const int line = LineAt(offset);
+        if (line < 0)
+            return {};
+        const QString& text = lines()[line];
+        const int column = std::min(offset - LineStart(line), static_cast<int>(text.size()));
+        const QFontMetrics metrics(widget()->font());
+        const int left = LineLeft(line) + metrics.horizontalAdvance(text.left(column));
+        const int right =
+            column < text.size() ? LineLeft(line) + metrics.horizontalAdvance(text.left(column + 1)) : left;
+        const QRect box(left, panel()->model().LineTop(line, panel()->shownOffset()), right - left,
+                        panel()->model().lineHeight);
+        return {widget()->mapToGlobal(box.topLeft()), box.size()};
+    }
+
+    // The character painted at a point on the screen: on a line, the one
+    // under the point, or the line's start or end beside it; -1 off the
+    // panel or off the text.
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint at = widget()->mapFromGlobal(point);
+        const PanelModel& model = panel()->model();
+        if (!widget()->rect().contains(at) || model.lineHeight <= 0)
+            return -1;
+        const int fromTop = at.y() - model.LineTop(0, panel()->shownOffset());
+        if (fromTop < 0 || fromTop >= static_cast<int>(lines().size()) * model.lineHeight)
+            return -1;
+        const int line = fromTop / model.lineHeight;
+        const QString& text = lines()[line];
+        const QFontMetrics metrics(widget()->font());
+        int column = 0;
+        while (column < text.size() && LineLeft(line) + metrics.horizontalAdvance(text.left(column + 1)) <= at.x())
+            ++column;
+        return LineStart(line) + column;
+    }
+
+    // Lines (and paragraphs, each a line here) run from a line's start to
+    // the next one's, line break included; the other units are Qt's.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override
+    {
+        if (!ByLine(type))
+            return QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
+        return LineText(LineAt(Resolved(offset)), startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override
+    {
+        if (!ByLine(type))
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
+        const int line = LineAt(Resolved(offset));
+        return LineText(line < 0 ? -1 : line - 1, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override
+    {
+        if (!ByLine(type))
+            return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
+        const int line = LineAt(Resolved(offset));
+        return LineText(line < 0 ? -1 : line + 1, startOffset, endOffset);
+    }
+
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override
     {
@@ -332,7 +387,57 @@ public:
     }
 
 private:
-    QString All() const { return static_cast<ScrollPanel*>(widget())->lines().join(QLatin1Char('\n')); }
+    ScrollPanel* panel() const { return static_cast<ScrollPanel*>(widget()); }
+    const QStringList& lines() const { return panel()->lines(); }
+    QString All() const { return lines().join(QLatin1Char('\n')); }
+
+    static bool ByLine(QAccessible::TextBoundaryType type)
+    {
+        return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
+    }
+    // Qt's bridge passes -2 for the caret's offset.
+    int Resolved(int offset) const { return offset == -2 ? cursor_ : offset; }
+
+    int LineStart(int line) const
+    {
+        int start = 0;
+        for (int i = 0; i < line; ++i)
+            start += static_cast<int>(lines()[i].size()) + 1;
+        return start;
+    }
+    // The line holding offset (the end of the text is on the last line); -1
+    // off the text.
+    int LineAt(int offset) const
+    {
+        if (offset < 0 || lines().isEmpty())
+            return -1;
+        int start = 0;
+        for (int i = 0; i < lines().size(); ++i) {
+            const int next = start + static_cast<int>(lines()[i].size()) + 1;
+            if (offset < next)
+                return i;
+            start = next;
+        }
+        return -1;
+    }
+    QString LineText(int line, int* startOffset, int* endOffset) const
+    {
+        if (line < 0 || line >= lines().size()) {
+            *startOffset = *endOffset = line < 0 ? 0 : characterCount();
+            return {};
+        }
+        *startOffset = LineStart(line);
+        const bool last = line + 1 == lines().size();
+        *endOffset = *startOffset + static_cast<int>(lines()[line].size()) + (last ? 0 : 1);
+        return last ? lines()[line] : lines()[line] + QLatin1Char('\n');
+    }
+    // Where the line's first character is painted: each line is centred.
+    int LineLeft(int line) const
+    {
+        const QFontMetrics metrics(widget()->font());
+        return (widget()->width() - metrics.horizontalAdvance(lines()[line])) / 2;
+    }
+
     int cursor_ = 0;
 };
 
@@ -375,7 +480,10 @@ public:
         if (action_->isSeparator())
             return {};
         switch (t) {
-            case QAccessible::Name: return WithoutMnemonic(action_->text());
+            case QAccessible::Name: {
+                const MenuItemModel* item = ModelOfAction(action_);
+                return item != nullptr ? FromAnsi(WithoutAccessMarks(item->caption)) : action_->text();
+            }
             case QAccessible::Accelerator: return action_->shortcut().toString(QKeySequence::NativeText);
             default: return {};
         }
@@ -455,9 +563,48 @@ public:
         });
     }
 
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    // What the bridge gives as the action's key binding, in the form readers
+    // parse there: the access key, the keys that reach the item from the
+    // window (the group's with Alt, then the item's), and the shortcut, each
+    // in GTK's accelerator syntax, for example "i", "<Alt>h:i" and "F1".
+    QStringList keyBindingsForAction(const QString& actionName) const override
+    {
+        const MenuItemModel* item = ModelOfAction(action_);
+        if (item == nullptr || !actionNames().contains(actionName))
+            return {};
+        QStringList path;
+        for (const MenuItemModel* m = item; m != nullptr && !m->isBar; m = m->parent) {
+            const char key = m->AccessKey();
+            if (key == 0)
+                return {{}, {}, Accelerator(item->shortCut)};
+            path.prepend(AccessKeyText(key, m->IsGroup()));
+        }
+        return {path.last(), path.join(QLatin1Char(':')), Accelerator(item->shortCut)};
+    }
 
 private:
+    static QString AccessKeyText(char key, bool onMenuBar)
+    {
+        const QString letter = FromAnsi(std::string(1, key)).toLower();
+        return onMenuBar ? QStringLiteral("<Alt>") + letter : letter;
+    }
+
+    static QString Accelerator(TShortCut shortCut)
+    {
+        const KeyChord chord = ChordOf(shortCut);
+        const QString key = FromAnsi(ShortCutText(static_cast<TShortCut>(chord.virtualKey)));
+        if (key.isEmpty())
+            return {};
+        QString text;
+        if (chord.shift)
+            text += QStringLiteral("<Shift>");
+        if (chord.ctrl)
+            text += QStringLiteral("<Control>");
+        if (chord.alt)
+            text += QStringLiteral("<Alt>");
+        return text + key;
+    }
+
     QAction* ActiveAction() const
     {
         if (auto* menu = qobject_cast<QMenu*>(owner_.data()))

@@ -254,6 +254,9 @@ public:
         // The stored lines as they stand, each a row of its own.
         e->setPlainText(FromAnsi(m.Text()));
         e->viewport()->setAutoFillBackground(true);
+        // Named after its window's caption; the window renames it when that
+        // changes.
+        e->setAccessibleName(FromAnsi(AccessibleName(m)));
     }
     TSize ContentSize() const override
     {

@@ -213,6 +213,11 @@ void QtFormPeer::LayoutChanged()
 void QtFormPeer::CaptionChanged()
 {
     window->setWindowTitle(FromAnsi(model.caption));
+    // A text box is named after its window's caption, so a reader hears the
+    // new name with the new caption.
+    for (ControlModel* c : model.controls)
+        if (QWidget* w = c->kind == ControlKind::Memo ? WidgetOf(*c) : nullptr)
+            w->setAccessibleName(FromAnsi(AccessibleName(*c)));
 }
 
 TBounds QtFormPeer::Frame() const

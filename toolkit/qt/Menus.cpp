@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QVariant>
 
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Peers.h"
@@ -11,6 +12,8 @@
 namespace tk {
 
 namespace {
+
+constexpr char kMenuItemProperty[] = "zelloryMenuItem";
 
 class MenuBarPeer : public MenuItemPeer {
 public:
@@ -45,6 +48,7 @@ public:
             }
             action = item.IsSeparator() ? parent.submenu->addSeparator() : parent.submenu->addAction(text);
         }
+        action->setProperty(kMenuItemProperty, QVariant::fromValue(static_cast<void*>(&item)));
         if (item.isDefault) {
             QFont font = action->font();
             font.setBold(true);
@@ -80,6 +84,12 @@ std::unique_ptr<MenuItemPeer> backend::MakeMenuItem(MenuItemModel& item)
 QAction* ActionOf(const MenuItemModel& item)
 {
     return item.peer && !item.isBar ? static_cast<ItemPeer&>(*item.peer).action : nullptr;
+}
+
+MenuItemModel* ModelOfAction(const QAction* action)
+{
+    return action != nullptr ? static_cast<MenuItemModel*>(action->property(kMenuItemProperty).value<void*>())
+                             : nullptr;
 }
 
 QMenu* SubmenuOf(const MenuItemModel& item)

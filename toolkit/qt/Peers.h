@@ -67,6 +67,8 @@ QWidget* WidgetOf(const ControlModel& control);
 // The component whose widget this is, or null.
 ControlModel* ModelOfWidget(const QWidget* widget);
 QAction* ActionOf(const MenuItemModel& item);
+// The menu item whose action this is, or null.
+MenuItemModel* ModelOfAction(const QAction* action);
 QMenu* SubmenuOf(const MenuItemModel& item);
 
 }  // namespace tk
