@@ -324,9 +324,11 @@ TEST(Win32Shell, TheShellIsAskedWithTheMainWindowAsOwner)
     EXPECT_EQ(g_shellCall.showCommand, SW_SHOW);
 }
 
-// Windows are scaled by the ratio of the window font's text height on this
-// screen to the height they were designed with at 96 dpi. The suite runs once
-// more with the screen at 120 dpi (run-wine-tests.sh with ZELLORY_WINE_DPI).
+// Fonts are scaled by the ratio of the window font's text height on this
+// screen to the height they were designed with at 96 dpi, and windows by at
+// least as much, further where a text would not fit its room. The suite runs
+// once more with the screen at 120 dpi (run-wine-tests.sh with
+// ZELLORY_WINE_DPI).
 TEST(Win32Scaling, EveryWindowFollowsTheScreensDpi)
 {
     HDC screen = GetDC(nullptr);
@@ -349,11 +351,14 @@ TEST(Win32Scaling, EveryWindowFollowsTheScreensDpi)
         SCOPED_TRACE(std::string(w.name) + " at " + std::to_string(dpi) + " dpi");
         const double scale = w.form->ScaleFactor();
         if (dpi == 96) {
+            EXPECT_EQ(w.form->FontScale(), 1.0);
             EXPECT_EQ(scale, 1.0);
         } else {
             // The text height's ratio lies near the dpi's, by the font's
-            // own rounding.
-            EXPECT_NEAR(scale, dpi / 96.0, 0.1);
+            // own rounding; the outline faces may draw wider still.
+            EXPECT_NEAR(w.form->FontScale(), dpi / 96.0, 0.1);
+            EXPECT_GE(scale, w.form->FontScale());
+            EXPECT_LE(scale, w.form->FontScale() * 1.25) << "a window grows no more than its texts need";
         }
         EXPECT_EQ(w.form->ClientWidth(), std::lround(w.width * scale));
         EXPECT_EQ(w.form->ClientHeight(), std::lround(w.height * scale));
