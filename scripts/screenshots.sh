@@ -36,6 +36,8 @@ finish() {
 trap finish EXIT
 
 e2e_make_tmp
+# Room for the largest window at the highest density.
+export E2E_SCREEN=${E2E_SCREEN:-1920x1200x24}
 printf '#!/bin/sh\nexit 0\n' >"$E2E_TMP/bin/xdg-open"
 chmod +x "$E2E_TMP/bin/xdg-open"
 e2e_start_x

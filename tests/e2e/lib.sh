@@ -104,7 +104,7 @@ e2e_display_answers() { xprop -root -display "$DISPLAY" _NET_SUPPORTED >/dev/nul
 # Starts Xvfb on a display it chooses itself (-displayfd), so parallel runs
 # never collide.
 e2e_start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display" \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$E2E_TMP/display" \
         </dev/null >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     if ! e2e_wait_until 15 e2e_display_ready; then
