@@ -47,6 +47,10 @@ public:
     // its rows with the box's margins, the panel's widest line. Zero where
     // nothing must fit.
     virtual TSize ContentSize() const { return {}; }
+    // The content's size before any narrowing: never smaller than
+    // ContentSize() and cheaper to learn, so a box that holds it needs no
+    // further measuring. The same where the platform narrows nothing.
+    virtual TSize NaturalSize() const { return ContentSize(); }
 };
 
 struct ControlModel {

@@ -1,4 +1,6 @@
 // The components' widgets on Qt Widgets, one peer for each kind.
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +9,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "toolkit/qt/Peers.h"
@@ -133,26 +136,32 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 
 namespace {
 
-// The font narrowed step by step until widthOf says the text fits room, but
-// never below the least narrowing the layouts allow; the font unchanged when
-// it fits already, the narrowest allowed when nothing fits. Stretch is
+// The stretch that narrows the font step by step until the text fits room,
+// but never below the least narrowing the layouts allow: the font unchanged
+// when it fits already, the narrowest allowed when nothing fits. Stretch is
 // absolute and a condensed face already has its own, so steps that do not
-// narrow are passed.
-QFont NarrowedToFit(const QFont& font, const std::function<int(const QFont&)>& widthOf, int room)
+// narrow are passed. widthAt gives the text's width at a stretch, or in the
+// font as declared for stretch 0; the answer is such a stretch, 0 for the
+// font unchanged.
+int NarrowedToFit(const QFont& font, const std::function<int(int)>& widthAt, int room)
 {
-    const int own = widthOf(font);
+    const int own = widthAt(0);
     if (own <= room)
-        return font;
-    QFont narrowed = font;
-    QFont best = font;
+        return 0;
+    // A bitmap face draws its strikes as they are at every stretch, so no
+    // step would narrow it; trying them all would load a font engine for
+    // each of the hundred stretches, which made start-up slow.
+    const QFontInfo resolved(font);
+    if (!QFontDatabase::isScalable(resolved.family(), resolved.styleName()))
+        return 0;
+    int best = 0;
     for (int stretch = 100; stretch >= 1; --stretch) {
-        narrowed.setStretch(stretch);
-        const int w = widthOf(narrowed);
+        const int w = widthAt(stretch);
         if (w >= own)
             continue;
         if (w * 100 < own * kLeastNarrowingPercent)
             break;
-        best = narrowed;
+        best = stretch;
         if (w <= room)
             break;
     }
@@ -164,28 +173,52 @@ QFont NarrowedToFit(const QFont& font, const std::function<int(const QFont&)>& w
 // layouts allow; the model grows a box that would need more.
 class CaptionPeer : public QtControlPeer {
 public:
-    CaptionPeer(CaptionModel& m, QWidget* w) : QtControlPeer(m, w), caption(m), font(w->font()) {}
+    CaptionPeer(CaptionModel& m, QWidget* w) : QtControlPeer(m, w), caption(m), font(w->font()) { widths.fill(-1); }
     void BoundsChanged() override
     {
         QtControlPeer::BoundsChanged();
-        widget->setFont(NarrowedToFit(font, widthOf(), caption.bounds.width - caption.shadowSize));
+        widget->setFont(Stretched(NarrowedToFit(font, widthAt(), caption.bounds.width - caption.shadowSize)));
     }
     TSize ContentSize() const override
     {
-        const int width = widthOf()(NarrowedToFit(font, widthOf(), 0));
-        const int height = QFontMetrics(font).height();
-        // The shadow's column to the side is room the box must have.
-        return {width + caption.shadowSize, height};
+        return SizeWithShadow(widthAt()(NarrowedToFit(font, widthAt(), 0)));
     }
+    TSize NaturalSize() const override { return SizeWithShadow(widthAt()(0)); }
 
 private:
-    std::function<int(const QFont&)> widthOf() const
+    // The shadow's column to the side is room the box must have.
+    TSize SizeWithShadow(int textWidth) const
     {
-        const QString text = FromAnsi(caption.caption);
-        return [text](const QFont& f) { return QFontMetrics(f).size(Qt::TextSingleLine, text).width(); };
+        return {textWidth + caption.shadowSize, QFontMetrics(font).height()};
+    }
+    QFont Stretched(int stretch) const
+    {
+        QFont f = font;
+        if (stretch != 0)
+            f.setStretch(stretch);
+        return f;
+    }
+    // Each width is measured once for the caption it belongs to: every
+    // stretch tried loads a font engine and lays the text out anew, and the
+    // layout asks for the same widths again each time the box is placed.
+    std::function<int(int)> widthAt() const
+    {
+        const std::string& text = caption.caption;
+        if (text != measuredText) {
+            measuredText = text;
+            widths.fill(-1);
+        }
+        return [this](int stretch) {
+            int& w = widths[static_cast<std::size_t>(stretch)];
+            if (w < 0)
+                w = QFontMetrics(Stretched(stretch)).size(Qt::TextSingleLine, FromAnsi(measuredText)).width();
+            return w;
+        };
     }
     CaptionModel& caption;
     QFont font;  // as declared, before any narrowing
+    mutable std::string measuredText;  // the caption the widths belong to
+    mutable std::array<int, 101> widths{};  // by stretch; -1 where not measured yet
 };
 
 class LabelPeer : public CaptionPeer {
