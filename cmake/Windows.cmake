@@ -12,14 +12,33 @@ find_package(JPEG REQUIRED)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
 add_library(zellory_toolkit STATIC
+  toolkit/Controls.cpp
+  toolkit/Forms.cpp
   toolkit/JpegDecoder.cpp
+  toolkit/Menus.cpp
+  toolkit/Model.cpp
+  toolkit/Pixels.cpp
+  toolkit/Shell.cpp
   toolkit/win32/Api.h
-  toolkit/win32/Controls.cpp
-  toolkit/win32/Forms.cpp
-  toolkit/win32/Impl.h
+  toolkit/win32/Application.cpp
+  toolkit/win32/Button.cpp
+  toolkit/win32/Caption.cpp
+  toolkit/win32/Component.cpp
+  toolkit/win32/Component.h
+  toolkit/win32/FormWindow.cpp
+  toolkit/win32/FormWindow.h
+  toolkit/win32/Gdi.cpp
+  toolkit/win32/Gdi.h
+  toolkit/win32/Hints.cpp
+  toolkit/win32/Hints.h
+  toolkit/win32/Memo.cpp
   toolkit/win32/Menus.cpp
+  toolkit/win32/Menus.h
+  toolkit/win32/Panel.cpp
+  toolkit/win32/Picture.cpp
   toolkit/win32/Shell.cpp
-  toolkit/win32/Support.cpp)
+  toolkit/win32/Window.cpp
+  toolkit/win32/Window.h)
 target_include_directories(zellory_toolkit PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zellory_toolkit PUBLIC gdi32 user32 PRIVATE JPEG::JPEG)
 

@@ -386,7 +386,7 @@ std::string ShortCutText(TShortCut shortCut)
     const int vk = chord.virtualKey;
     std::string key;
     if (vk >= 0x70 && vk <= 0x87)
-        key = "F" + std::to_string(vk - 0x70 + 1);
+        key = 'F' + std::to_string(vk - 0x70 + 1);
     else if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         key = std::string(1, static_cast<char>(vk));
     else

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/AboutUnit.h"
+#include "forms/DeployerValues.h"
 #include "forms/HelpText.h"
 #include "forms/HelpUnit.h"
 #include "forms/MainUnit.h"
@@ -73,6 +75,32 @@ TEST_F(InformationWindow, F1TwiceShowsOneWindowAtItsPlaceAndTheMainWindowStillWo
     Click(MainForm->Label11);
     EXPECT_EQ(recorder.requests.size(), 1u);
     EXPECT_TRUE(StateOf(*HelpBox).visible);
+}
+
+// The main menu's shortcuts work for the whole program: from the information
+// window, where a user who has just pressed F1 is, Shift+F1 opens the home
+// page and Ctrl+F1 the about box; while that box runs, none of them works.
+TEST_F(InformationWindow, TheMenusShortcutsWorkFromItAndNoneWhileADialogRuns)
+{
+    ShowIt();
+    ASSERT_TRUE(Activate(*HelpBox));
+    ShellRecorder recorder;
+    Press(Key::F1, kShift);
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{deployer::kHomePage});
+
+    bool ran = false;
+    WhenShown(*AboutBox, [&] {
+        ran = true;
+        Press(Key::F1, kShift);
+        EXPECT_EQ(recorder.requests.size(), 1u) << "Shift+F1 ran under the about box";
+        Press(Key::F1, kCtrl);
+        Click(AboutBox->BitBtn1);
+    });
+    ASSERT_TRUE(Activate(*HelpBox));
+    Press(Key::F1, kCtrl);
+    EXPECT_TRUE(ran) << "Ctrl+F1 from the information window shows the about box";
+    EXPECT_FALSE(AboutBox->Visible());
+    EXPECT_EQ(recorder.requests.size(), 1u);
 }
 
 TEST_F(InformationWindow, EachStepMovesTheWholeTextUpOnePixel)

@@ -6,6 +6,7 @@
 // from thread timers, which every loop dispatches.
 #include "toolkit/win32/Win32Access.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,11 +155,6 @@ void Every(std::function<bool()> tick)
     Timers()[SetTimer(nullptr, 0, 5, OnTimer)] = std::move(tick);
 }
 
-tk::FormImpl* FormOf(const TControl& control)
-{
-    return control.Impl()->form;
-}
-
 // The window a click at the control lands in, and the point in its client
 // area.
 std::pair<HWND, POINT> ClickTarget(const TControl& control, int x, int y)
@@ -260,10 +256,10 @@ BOOL CALLBACK CollectCaptioned(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
-void HideTooltips(tk::FormImpl* form)
+void HideTooltips(const TForm& form)
 {
-    if (form != nullptr && form->tooltip != nullptr)
-        SendMessageW(form->tooltip, TTM_POP, 0, 0);
+    if (HWND tooltip = tk::TooltipOf(form))
+        SendMessageW(tooltip, TTM_POP, 0, 0);
     // The pointer leaves for a corner of the screen where no window is.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     Pump();
@@ -271,7 +267,7 @@ void HideTooltips(tk::FormImpl* form)
 
 // Rests the pointer at p of hwnd's client area and reads the tooltip that
 // comes up.
-std::string TooltipAfterRestingAt(tk::FormImpl* form, HWND hwnd, POINT p)
+std::string TooltipAfterRestingAt(const TForm& form, HWND hwnd, POINT p)
 {
     HideTooltips(form);
     (void)WaitUntil([] { return ShownTooltip() == nullptr; }, 1000);
@@ -288,8 +284,8 @@ std::string TooltipAfterRestingAt(tk::FormImpl* form, HWND hwnd, POINT p)
     // The tooltip comes up after its initial delay; twice that is long enough
     // to say none will.
     int delay = 500;
-    if (form != nullptr && form->tooltip != nullptr)
-        delay = static_cast<int>(SendMessageW(form->tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+    if (HWND tooltip = tk::TooltipOf(form))
+        delay = static_cast<int>(SendMessageW(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
     delay = std::clamp(delay, 300, 1000);
     std::string text;
     if (WaitUntil([] { return ShownTooltip() != nullptr; }, 2 * delay))
@@ -641,12 +637,12 @@ std::string HintOver(const TControl& control)
 {
     const POINT c = CentreOfControl(control);
     const auto [hwnd, p] = ClickTarget(control, c.x, c.y);
-    return TooltipAfterRestingAt(FormOf(control), hwnd, p);
+    return TooltipAfterRestingAt(tk::FormOf(control), hwnd, p);
 }
 
 std::string HintAt(const TForm& form, int x, int y)
 {
-    return TooltipAfterRestingAt(form.Impl(), tk::ClientOf(form), POINT{x, y});
+    return TooltipAfterRestingAt(form, tk::ClientOf(form), POINT{x, y});
 }
 
 void Wait(int ms)
@@ -691,10 +687,10 @@ void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs)
         // The keys that opened the form are up by now.
         SetModifiers(kNoModifier);
         action();
-        if (IsWindowVisible(hwnd) && target->Impl()->inModal) {
+        if (IsWindowVisible(hwnd) && target->Model().inModal) {
             const std::int64_t acted = NowMs();
             Every([target, hwnd, watchdogMs, acted] {
-                if (!IsWindowVisible(hwnd) || !target->Impl()->inModal)
+                if (!IsWindowVisible(hwnd) || !target->Model().inModal)
                     return true;
                 if (NowMs() - acted < watchdogMs)
                     return false;

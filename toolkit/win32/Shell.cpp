@@ -2,23 +2,17 @@
 // ShellExecuteA. The shell is a large library with a long start of its own,
 // and most runs of the program open no link, so it is loaded on the first
 // request rather than with the program, from the system's folder by its full
-// path: never from the program's folder or the current one. For tests, a
-// handler can take the requests instead.
-#include <string>
-#include <utility>
+// path: never from the program's folder or the current one.
+#include "toolkit/win32/Api.h"
 
+#include <string>
+
+#include "toolkit/Model.h"
 #include "toolkit/Shell.h"
-#include "toolkit/win32/Impl.h"
 
 namespace {
 
 using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-
-ShellHandler& Handler()
-{
-    static ShellHandler handler;
-    return handler;
-}
 
 HMODULE LoadSystemLibrary(const wchar_t* name)
 {
@@ -47,18 +41,16 @@ ShellExecuteFn SystemShellExecute()
 
 }  // namespace
 
-ShellHandler SetShellHandler(ShellHandler handler)
-{
-    return std::exchange(Handler(), std::move(handler));
-}
+namespace tk::backend {
 
-std::intptr_t ShellExecuteA(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
-                            const char* directory, int showCommand)
+std::intptr_t DesktopShellExecute(TWindowHandle owner, const char* operation, const char* file,
+                                  const char* parameters, const char* directory, int showCommand)
 {
-    if (Handler())
-        return Handler()(ShellRequest::Of(owner, operation, file, parameters, directory, showCommand));
     const ShellExecuteFn shellExecute = SystemShellExecute();
     if (shellExecute == nullptr)
         return SE_ERR_FNF;
-    return reinterpret_cast<std::intptr_t>(shellExecute(owner, operation, file, parameters, directory, showCommand));
+    return reinterpret_cast<std::intptr_t>(
+        shellExecute(reinterpret_cast<HWND>(owner), operation, file, parameters, directory, showCommand));
 }
+
+}  // namespace tk::backend

@@ -7,18 +7,29 @@
 // the form; labels, pictures, bevels and shadowed labels have no window of
 // their own: the form paints them and takes their mouse input, so a test
 // clicks them at their rectangle in the form's client area.
+#include "toolkit/win32/Api.h"
+
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
-#include "toolkit/win32/Impl.h"
+#include "toolkit/win32/Component.h"
+#include "toolkit/win32/FormWindow.h"
+#include "toolkit/win32/Gdi.h"
+#include "toolkit/win32/Menus.h"
 
 namespace tk {
+
+using win32::GdiObject;
+using win32::MemoryDC;
+using win32::PreTranslate;
+using win32::Selected;
+using win32::ToColorRef;
+using win32::Wide;
 
 // The form's top-level window, made now if the form has none yet (as the
 // form's Handle() does).
 inline HWND WindowOf(const TForm& form)
 {
-    form.Impl()->EnsureWindow();
-    return form.Impl()->hwnd;
+    return win32::PeerOf(form.Model()).EnsureWindow();
 }
 // The window whose client area holds the components: the form's own.
 inline HWND ClientOf(const TForm& form)
@@ -28,27 +39,25 @@ inline HWND ClientOf(const TForm& form)
 // The menu bar, or null.
 inline HMENU MenuOf(const TForm& form)
 {
-    return form.Impl()->menu;
+    return win32::PeerOf(form.Model()).MenuBar();
 }
-// The accelerator table made from the menu's shortcuts, or null.
-inline HACCEL AcceleratorsOf(const TForm& form)
-{
-    return form.Impl()->acceleratorTable;
-}
-// The tooltip window of the form's hints, or null when it shows none.
+// The tooltip window of the form's hints, or null when it shows none (yet).
 inline HWND TooltipOf(const TForm& form)
 {
-    return form.Impl()->tooltip;
+    return win32::PeerOf(form.Model()).Tips().Tooltip();
+}
+// The form a control belongs to.
+inline const TForm& FormOf(const TControl& control)
+{
+    return *control.Model().owner;
 }
 
 // The control's own child window, or null for the kinds that have none; its
 // form's window is made first if need be.
 inline HWND ControlWindowOf(const TControl& control)
 {
-    const ControlImpl& c = *control.Impl();
-    if (c.form != nullptr)
-        c.form->EnsureWindow();
-    return c.hwnd;
+    WindowOf(FormOf(control));
+    return win32::PeerOf(control.Model()).Hwnd();
 }
 // The font the control's text is drawn in (owned by its form).
 inline HFONT FontOf(const TControl& control)
@@ -58,42 +67,44 @@ inline HFONT FontOf(const TControl& control)
 // The window that takes the control's input: its own, or its form's.
 inline HWND HostOf(const TControl& control)
 {
-    const ControlImpl& c = *control.Impl();
     HWND own = ControlWindowOf(control);
-    return own != nullptr ? own : (c.form != nullptr ? c.form->hwnd : nullptr);
+    return own != nullptr ? own : WindowOf(FormOf(control));
 }
 // The control's rectangle in its form's client area.
 inline RECT RectOf(const TControl& control)
 {
-    return control.Impl()->rect;
+    return win32::PeerOf(control.Model()).Rect();
 }
 // The centre of the control in its form's client area, where a click lands.
 inline POINT CentreOf(const TControl& control)
 {
-    const RECT r = control.Impl()->rect;
+    const RECT r = RectOf(control);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 // A group's popup menu, or null for an item that has none.
 inline HMENU SubmenuOf(const TMenuItem& item)
 {
-    return item.Impl()->submenu;
+    const win32::MenuEntry* entry = win32::EntryOf(item.Model());
+    return entry != nullptr ? entry->Submenu() : nullptr;
 }
 // The menu that holds the item (the bar for a group).
 inline HMENU ParentMenuOf(const TMenuItem& item)
 {
-    return item.Impl()->parentMenu;
+    const win32::MenuEntry* entry = win32::EntryOf(item.Model());
+    return entry != nullptr ? entry->ParentMenu() : nullptr;
 }
 // The WM_COMMAND id of an item (0 for a group or a separator).
 inline UINT CommandIdOf(const TMenuItem& item)
 {
-    return item.Impl()->id;
+    const win32::MenuEntry* entry = win32::EntryOf(item.Model());
+    return entry != nullptr ? entry->Command() : 0;
 }
 
 // What the scrolling panel has painted last, as an offset.
 inline int ShownOffsetOf(const TSecretPanel& panel)
 {
-    return panel.Impl()->shownOffset;
+    return win32::ShownOffset(panel.Model());
 }
 
 }  // namespace tk

@@ -1,30 +1,18 @@
-// Text conversion, colours and pictures for the Win32 realisation.
+// Text conversion, colours and pictures for the Win32 back end.
+#include "toolkit/win32/Gdi.h"
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "toolkit/JpegDecoder.h"
-#include "toolkit/win32/Impl.h"
+#include "toolkit/Model.h"
 
-namespace tk {
+namespace tk::win32 {
 
 HINSTANCE Instance()
 {
     return GetModuleHandleW(nullptr);
-}
-
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure)
-{
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(Instance(), name, &existing))
-        return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = Instance();
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
 }
 
 std::wstring Wide(std::string_view text)
@@ -55,27 +43,9 @@ COLORREF ToColorRef(TColor color)
     return 0;
 }
 
-std::wstring ShortCutText(TShortCut shortCut)
-{
-    if (shortCut == 0)
-        return {};
-    std::wstring text;
-    if (shortCut & scShift)
-        text += L"Shift+";
-    if (shortCut & scCtrl)
-        text += L"Ctrl+";
-    if (shortCut & scAlt)
-        text += L"Alt+";
-    const int vk = shortCut & 0xFF;
-    if (vk >= VK_F1 && vk <= VK_F24)
-        text += L"F" + std::to_wstring(vk - VK_F1 + 1);
-    else if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
-        text += static_cast<wchar_t>(vk);
-    else
-        return {};
-    return text;
-}
+namespace {
 
+// The resource name of a picture: its file name in capitals, "_" for the dot.
 std::wstring ResourceName(const char* picture)
 {
     std::wstring name;
@@ -90,8 +60,6 @@ std::wstring ResourceName(const char* picture)
     }
     return name;
 }
-
-namespace {
 
 struct Bytes {
     const std::uint8_t* data = nullptr;
@@ -186,8 +154,13 @@ Pixels FromJpeg(Bytes file)
 
 }  // namespace
 
+}  // namespace tk::win32
+
+namespace tk::backend {
+
 Pixels LoadPixels(const char* picture)
 {
+    using namespace tk::win32;
     if (picture == nullptr || *picture == '\0')
         return {};
     const Bytes file = Resource(picture);
@@ -199,6 +172,10 @@ Pixels LoadPixels(const char* picture)
         return FromBmp(file);
     return {};
 }
+
+}  // namespace tk::backend
+
+namespace tk::win32 {
 
 HICON SharedIcon(const char* picture, int size)
 {
@@ -227,16 +204,19 @@ HDC MeasuringDC()
     return dc.get();
 }
 
-Pixels WithTransparentKey(const Pixels& pixels)
+SIZE TextSize(HFONT font, const std::wstring& text)
 {
-    if (pixels.empty())
-        return {};
-    Pixels out = pixels;
-    const std::uint32_t key = pixels.at(0, pixels.height - 1);
-    for (std::uint32_t& p : out.argb)
-        if (p == key)
-            p = 0;
-    return out;
+    SIZE size{};
+    HDC dc = MeasuringDC();
+    Selected select(dc, font);
+    if (text.empty()) {
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        size.cy = tm.tmHeight;
+    } else {
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    }
+    return size;
 }
 
 HBITMAP MakeBitmap(const Pixels& pixels)
@@ -278,26 +258,4 @@ void DrawPixels(HDC dc, const Pixels& pixels, int x, int y, int w, int h)
     GdiAlphaBlend(dc, x, y, w, h, memory.get(), 0, 0, pixels.width, pixels.height, blend);
 }
 
-namespace {
-ScrollClock& Clock()
-{
-    static ScrollClock clock;
-    return clock;
-}
-}  // namespace
-
-void SetScrollClock(ScrollClock clock)
-{
-    Clock() = std::move(clock);
-}
-
-std::int64_t ScrollClockNow()
-{
-    if (Clock())
-        return Clock()();
-    // Time since boot, suspended time included: after a suspend the text has
-    // moved on by the time that passed. It ignores changes of the wall clock.
-    return static_cast<std::int64_t>(GetTickCount64());
-}
-
-}  // namespace tk
+}  // namespace tk::win32
