@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <functional>
 
@@ -392,9 +393,11 @@ public:
 // -------------------------------------------------------- scrolling panel
 
 ScrollPanel::ScrollPanel(PanelModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), lines_(LineList(model.lines))
+    : QWidget(parent), model_(model), lines_(LineList(model.lines)), drawn_(static_cast<std::size_t>(lines_.size()))
 {
-    setAutoFillBackground(true);
+    // The panel fills what it paints itself, with the one painter a step
+    // needs; Qt would otherwise open another to fill the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ScrollPanel::step);
@@ -439,20 +442,72 @@ void ScrollPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     shownOffset_ = model_.Offset();
+    drawn_.assign(drawn_.size(), QPixmap());
+}
+
+void ScrollPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The drawn lines hold the font and the colours they were drawn in.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        drawn_.assign(drawn_.size(), QPixmap());
+}
+
+namespace {
+constexpr int kLineFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+}
+
+const QPixmap* ScrollPanel::drawnLine(int i)
+{
+    // A picture can be placed only on whole device pixels.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != std::floor(ratio))
+        return nullptr;
+    QPixmap& line = drawn_[static_cast<std::size_t>(i)];
+    if (line.isNull()) {
+        const QSize size(width(), model_.lineHeight);
+        line = QPixmap(size * ratio);
+        line.setDevicePixelRatio(ratio);
+        line.fill(palette().color(backgroundRole()));
+        QPainter p(&line);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(QPoint(0, 0), size), kLineFlags, lines_[i]);
+    }
+    return &line;
+}
+
+void ScrollPanel::dropLinesOutOfView()
+{
+    for (int i = 0; i < lines_.size(); ++i) {
+        QPixmap& line = drawn_[static_cast<std::size_t>(i)];
+        const int top = model_.LineTop(i, shownOffset_);
+        if (!line.isNull() && (top >= height() || top + model_.lineHeight <= 0))
+            line = QPixmap();
+    }
 }
 
 void ScrollPanel::paintEvent(QPaintEvent* event)
 {
+    // Each line is laid out and drawn once, when it comes into view, and
+    // copied from that picture while it crosses the panel: the strip a step
+    // brings in would otherwise shape every line crossing it again.
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
     const int lineHeight = model_.lineHeight;
     const QRect dirty = event->rect();
+    p.fillRect(dirty, palette().brush(backgroundRole()));
     for (int i = 0; i < lines_.size(); ++i) {
         const QRect lineRect(0, model_.LineTop(i, shownOffset_), width(), lineHeight);
-        if (lineRect.intersects(dirty) && !lines_[i].isEmpty())
-            p.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, lines_[i]);
+        if (!lineRect.intersects(dirty) || lines_[i].isEmpty())
+            continue;
+        if (const QPixmap* line = drawnLine(i))
+            p.drawPixmap(lineRect.topLeft(), *line);
+        else
+            p.drawText(lineRect, kLineFlags, lines_[i]);
     }
+    dropLinesOutOfView();
 }
 
 namespace {
