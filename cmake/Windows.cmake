@@ -55,7 +55,10 @@ set_source_files_properties(resources/zellory.rc PROPERTIES
 target_include_directories(zellory PRIVATE ${PROJECT_SOURCE_DIR}/resources ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(zellory PRIVATE zellory_core)
 # No runtime DLLs: the C and C++ runtimes and winpthreads go into the .exe.
-target_link_options(zellory PRIVATE -mwindows -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+# The link time stamp in the PE header is left zero, so the same inputs give
+# the same bytes.
+target_link_options(zellory PRIVATE -mwindows -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp
+                    $<$<CONFIG:Release>:-s>)
 install(TARGETS zellory RUNTIME DESTINATION .)
 
 # The Windows tests live in tests/windows when they are there.

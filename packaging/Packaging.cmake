@@ -119,12 +119,20 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZELLORY_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Where no X display is offered, the program runs on Wayland, through Qt's
 # Wayland plugin, which dpkg-shlibdeps cannot see (Qt loads it at run time).
-# The windows are drawn in the bitmap faces of fonts-wine, which match the
-# layouts' metrics; Qt and the program load those at run time too. Links open
-# through xdg-open; DejaVu and Liberation faces stand in for the other Windows
-# font names and at other pixel ratios.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-wine")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-extra, fonts-liberation")
+# So are the faces and the opener, and without any of them the windows lose
+# their designed layout or the links do nothing, so all are Depends, not
+# Recommends: the bitmap faces of fonts-wine, drawn to the layouts' metrics;
+# Liberation for the Windows font names with a metric twin, and at other
+# pixel ratios; DejaVu Sans Condensed for "MS Sans Serif" there, and DejaVu
+# Sans, the desktop's default face, for the menus; xdg-open for the links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-wayland, fonts-wine, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra, xdg-utils")
+# The files in the package carry the last commit's time, not the build's:
+# cpack takes it from SOURCE_DATE_EPOCH, which its project file sets.
+if(ZELLORY_SOURCE_DATE_EPOCH)
+  set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_BINARY_DIR}/packaging/CPackTimes.cmake")
+  file(WRITE "${CPACK_PROJECT_CONFIG_FILE}" "set(ENV{SOURCE_DATE_EPOCH} \"${ZELLORY_SOURCE_DATE_EPOCH}\")\n")
+endif()
 # Only the binary package: a source package would take in whatever lies in
 # the tree.
 set(CPACK_SOURCE_GENERATOR "")

@@ -17,7 +17,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev
   qt6-wayland weston
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
-  lintian devscripts appstream-util
+  lintian devscripts appstream-util strace
 )
 
 # The Windows program: the MinGW-w64 cross compilers (the -posix g++ has

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows program and its test program (cross, for 32-bit Windows,
+# Checks that two dependency steps can fetch at once, builds the Windows
+# program and its test program (cross, for 32-bit Windows,
 # scripts/build-windows.sh) and checks them: the built zellory.exe read back
 # (PE32 GUI, only system DLLs, version record, manifest, icon and pictures),
 # the behaviour tables in-process under Wine, then the program end to end
@@ -8,6 +9,9 @@
 # fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Two builds at once on one machine: their dependency steps fetch together.
+bash tests/windows/deps-fetch-test.sh
 
 bash scripts/build-windows.sh -DZELLORY_TESTS=ON >/dev/null
 
@@ -31,6 +35,8 @@ done
 echo "test-windows: the icon reads back through icoutils: 32x32 and 16x16, 16 colours"
 
 bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe
+ZELLORY_WINE_DPI=120 bash tests/windows/run-wine-tests.sh build-win/tests/windows/zellory_win_tests.exe \
+    --gtest_filter='Win32Scaling.*'
 bash tests/windows/e2e-wine.sh build-win/zellory.exe
 
 # The installer and the portable zip: a silent install and uninstall in a

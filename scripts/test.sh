@@ -39,6 +39,10 @@ bash tests/fuzz/run-fuzz.sh openlink 20
 # Wine.
 bash scripts/test-windows.sh
 
+# Two builds of this commit, in other directories and a few seconds later,
+# give the same package, program, installer and zip.
+bash scripts/check-reproducible.sh build-win-deps
+
 # Every step above stops the script on a failure, so reaching here means both
 # passes of the suite passed whole.
 total=$(ctest --test-dir build -N | awk '/Total Tests:/ {print $3}')

@@ -2,17 +2,23 @@
 # Builds the libraries the Windows program and its tests need, for 32-bit
 # Windows with MinGW-w64, from Debian's archive alone:
 #   libjpeg-turbo  static, without TurboJPEG, with its SIMD code (nasm);
-#                  from Debian's own source package, fetched through a source
-#                  entry that exists only while this script runs;
+#                  from Debian's own source package, fetched with a private
+#                  apt configuration (no change to the system's);
 #   GoogleTest     from Debian's googletest package, which installs its
 #                  sources under /usr/src/googletest.
 #
-#   scripts/windows-deps.sh [PREFIX]
+#   scripts/windows-deps.sh [--fetch-only] [PREFIX]
 #
 # Installs into PREFIX (default: build-win-deps in the checkout). Idempotent:
-# what is already installed there is not built again.
+# what is already installed there is not built again. --fetch-only fetches
+# and unpacks libjpeg-turbo's source under PREFIX/src and builds nothing.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+fetch_only=no
+if [ "${1:-}" = --fetch-only ]; then
+    fetch_only=yes
+    shift
+fi
 prefix=${1:-$root/build-win-deps}
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
@@ -20,9 +26,6 @@ work=$prefix/src
 toolchain=$root/cmake/mingw-i686.cmake
 cores=$(nproc)
 jobs=$((cores < 4 ? cores : 4))
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 configure_and_install() {
     local src=$1 build=$2
@@ -36,18 +39,13 @@ configure_and_install() {
 
 # ------------------------------------------------------------ libjpeg-turbo
 
-# A temporary deb-src entry with the host and suite of the system's own
-# Debian entry, removed again (and the lists refreshed) however we leave.
-source_entry=/etc/apt/sources.list.d/zellory-deb-src.sources
-remove_source_entry() {
-    if [ -e "$source_entry" ]; then
-        $sudo rm -f "$source_entry"
-        $sudo apt-get update -qq >&2 || true
-    fi
-}
-
+# The source package is fetched through an apt configuration of this run's
+# own: a deb-src entry with the host and suite of the system's own Debian
+# entry, and package lists in a private directory. Nothing under /etc/apt or
+# /var/lib/apt changes, so no root is needed and any number of builds may
+# fetch at once.
 fetch_libjpeg_source() {
-    local uri suite
+    local uri suite apt_dir
     uri=$(awk '/^URIs:/ && !found { for (i = 2; i <= NF; i++) if ($i !~ /security/) { print $i; found = 1; exit } }' \
         /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
     suite=$(awk '/^Suites:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
@@ -56,17 +54,41 @@ fetch_libjpeg_source() {
     fi
     uri=${uri:-http://deb.debian.org/debian}
     suite=${suite:-bookworm}
-    trap remove_source_entry EXIT
-    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-        "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg | $sudo tee "$source_entry" >/dev/null
-    $sudo apt-get update -qq >&2
+    apt_dir=$work/apt
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/cache/archives/partial"
+    # apt fetches as its own user (_apt) when run as root: it must reach the
+    # lists directory.
+    chmod -R a+rX "$apt_dir"
+    printf 'deb-src [signed-by=%s] %s %s main\n' /usr/share/keyrings/debian-archive-keyring.gpg "$uri" "$suite" \
+        >"$apt_dir/sources.list"
+    local apt_options=(
+        -o "Dir::Etc::sourcelist=$apt_dir/sources.list"
+        -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
+        -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache"
+    )
+    apt-get "${apt_options[@]}" update -qq >"$work/libjpeg.fetch.log" 2>&1 ||
+        { tail -n 20 "$work/libjpeg.fetch.log" >&2; return 1; }
     rm -rf "$work/libjpeg"
     mkdir -p "$work/libjpeg"
-    (cd "$work/libjpeg" && apt-get source -qq --only-source libjpeg-turbo >"$work/libjpeg.fetch.log" 2>&1) ||
+    (cd "$work/libjpeg" && apt-get "${apt_options[@]}" source -qq --only-source libjpeg-turbo \
+        >>"$work/libjpeg.fetch.log" 2>&1) ||
         { tail -n 20 "$work/libjpeg.fetch.log" >&2; return 1; }
-    remove_source_entry
-    trap - EXIT
+    rm -rf "$apt_dir"
 }
+
+# Two runs into one prefix take turns; runs into different prefixes share
+# nothing.
+exec 9>"$prefix/.lock"
+flock 9
+
+if [ "$fetch_only" = yes ]; then
+    mkdir -p "$work"
+    fetch_libjpeg_source
+    echo "windows-deps: libjpeg-turbo source in $work/libjpeg"
+    exit 0
+fi
 
 if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
     echo "windows-deps: libjpeg-turbo already in $prefix"

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -39,13 +40,31 @@ inline bool WaitActive(QWidget* window, int timeoutMs = 5000)
         timeoutMs);
 }
 
+// Whether the form's modal run is going: what the watchdog watches, since a
+// fault may leave the run going with its window hidden or no longer modal.
+inline bool InModalRun(const TForm& form)
+{
+    return tk::PeerOf(form.Model()).modalLoop != nullptr;
+}
+
+// Ends a modal run the test could not end: closes the window as a person
+// would and, should the run go on all the same, leaves its loop, so the test
+// fails at once instead of hanging.
+inline void EndStuckRun(const TForm& form)
+{
+    tk::WindowOf(form)->close();
+    if (QEventLoop* loop = tk::PeerOf(form.Model()).modalLoop)
+        loop->quit();
+}
+
 // Runs action once form is shown and active (from inside its modal loop,
 // when it has one). Polls, so it may be armed before whatever opens the form
-// runs nested event loops of its own. A watchdog closes the form and fails the
-// test if the action never ran or never ended the run, so a broken driver
-// cannot hang the suite.
+// runs nested event loops of its own. A watchdog ends the run and fails the
+// test if the action never ran or never ended the run, so a broken driver or
+// a modal run that does not end cannot hang the suite.
 inline void WhenShown(const TForm& form, std::function<void()> action, int watchdogMs = 10000)
 {
+    const TForm* target = &form;
     QWidget* window = tk::WindowOf(form);
     auto* poll = new QTimer(window);
     auto* started = new QElapsedTimer;
@@ -61,15 +80,15 @@ inline void WhenShown(const TForm& form, std::function<void()> action, int watch
         delete started;
         if (timedOut) {
             ADD_FAILURE() << "window " << window->windowTitle().toStdString() << " never became active";
-            window->close();
+            EndStuckRun(*target);
             return;
         }
         action();
-        if (window->isVisible() && window->isModal()) {
-            QTimer::singleShot(watchdogMs, window, [window] {
-                if (window->isVisible() && window->isModal()) {
-                    ADD_FAILURE() << "watchdog closed " << window->windowTitle().toStdString();
-                    window->close();
+        if (InModalRun(*target)) {
+            QTimer::singleShot(watchdogMs, window, [target, window] {
+                if (InModalRun(*target)) {
+                    ADD_FAILURE() << "watchdog ended the modal run of " << window->windowTitle().toStdString();
+                    EndStuckRun(*target);
                 }
             });
         }

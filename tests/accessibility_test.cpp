@@ -186,6 +186,35 @@ TEST_F(Pressing, ASponsorLinkShowsItsPageThenOpensItsSignup)
     PressAndSeeTheDialogThenTheLink(iface, sawDialog, recorder, TMainForm::Sponsors().spedia.link);
 }
 
+// A screen reader's press waits for the event loop; when a dialog opens
+// before the loop gets to it, the main window is blocked by then and the
+// press is dropped: it must not run inside the dialog's modal run, nor after.
+TEST_F(Pressing, APressQueuedBeforeADialogOpensDoesNotRunInsideIt)
+{
+    LinkRecorder recorder;
+    QAccessibleInterface* surveys = InterfaceOf(tk::WidgetOf(MainForm->Label10));
+    ASSERT_NE(surveys, nullptr);
+    int shown = 0;
+    std::vector<std::string> openedInside;
+    std::string captionInside;
+    WhenShown(*RegBox, [&] {
+        // The dialog's run has gone round its loop by now: whatever was
+        // queued before it opened has had its turn.
+        ++shown;
+        openedInside = recorder.Files();
+        captionInside = RegBox->Caption();
+        ClickWidget(tk::WidgetOf(RegBox->RegBtn));
+    });
+    surveys->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(recorder.requests.empty()) << "the press ran inside the screen reader's request";
+    MainForm->Going1Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(openedInside, std::vector<std::string>{}) << "the queued press ran inside the dialog's modal run";
+    EXPECT_EQ(captionInside, TMainForm::Sponsors().platinClicks.title);
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::Sponsors().platinClicks.link})
+        << "only the dialog's own link, once it closed";
+}
+
 TEST(Accessibility, EachWindowIsNamedByItsCaption)
 {
     const std::pair<const char*, TForm*> forms[] = {

@@ -78,15 +78,22 @@ TEST_F(HelpWindow, StepByStepTheScreenShowsWhatAFreshPaintShows)
         AdvanceClock(100);
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel_->shownOffset() == 300 + step; }, 2000));
     }
-    QTest::qWait(50);  // the last strip reaches the window
     QScreen* screen = help_->screen();
     const QPoint at = panel_->mapTo(help_, QPoint(0, 0));
-    const QImage onScreen = screen->grabWindow(help_->winId(), at.x(), at.y(), panel_->width(), panel_->height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
     const QImage fresh = Grab(panel_).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(onScreen.size(), fresh.size());
     EXPECT_FALSE(InkedRows(fresh).empty()) << "the text is in view at this offset";
+    // The last strip reaches the window when the back buffer is flushed:
+    // the screen must come to show what the fresh paint shows.
+    QImage onScreen;
+    (void)QTest::qWaitFor(
+        [&] {
+            onScreen = screen->grabWindow(help_->winId(), at.x(), at.y(), panel_->width(), panel_->height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+            return onScreen == fresh;
+        },
+        2000);
+    ASSERT_EQ(onScreen.size(), fresh.size());
     EXPECT_EQ(onScreen, fresh);
 }
 

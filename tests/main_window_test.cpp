@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -103,6 +104,29 @@ TEST_F(MainWindow, FixedSizeNoMaximiseTheMenuBarAboveTheClientArea)
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(main_->windowIcon().isNull()) << "the coin stack is the window's icon";
+}
+
+// The designed bitmap faces hold strikes for a pixel ratio of 1 only: at 2
+// they would be drawn tiny and spaced out, so every window's text must be in
+// an outline face there. Runs at a pixel ratio of 2 as its own ctest entry.
+TEST(PixelRatio, AtTwoNoTextIsInABitmapFace)
+{
+    const qreal ratio = tk::WindowOf(*MainForm)->devicePixelRatio();
+    if (ratio == 1.0)
+        GTEST_SKIP() << "needs a pixel ratio other than 1 (QT_SCALE_FACTOR=2)";
+    EXPECT_FALSE(tk::DesignedFacesInUse());
+    int texts = 0;
+    for (const TForm* form : {static_cast<const TForm*>(MainForm), static_cast<const TForm*>(AboutBox),
+                              static_cast<const TForm*>(HelpBox), static_cast<const TForm*>(RegBox)}) {
+        for (QWidget* w : tk::WindowOf(*form)->findChildren<QWidget*>()) {
+            const std::string given = QFontInfo(w->font()).family().toStdString();
+            SCOPED_TRACE(w->objectName().toStdString() + " in " + form->Caption());
+            EXPECT_NE(given, "MS Sans Serif");
+            EXPECT_NE(given, "Courier");
+            ++texts;
+        }
+    }
+    EXPECT_GT(texts, 0);
 }
 
 TEST_F(MainWindow, LabelsAndIconsAsDesigned)

@@ -23,11 +23,13 @@ set(ZELLORY_INSTALLER_ICON "${PROJECT_SOURCE_DIR}/resources/coin.ico" CACHE FILE
 find_program(ZELLORY_MAKENSIS makensis)
 find_program(ZELLORY_ZIP zip)
 
-# The .exe that ships: the program without its debugging information.
+# The .exe that ships: the program without its debugging information. strip
+# writes a new link time stamp into the PE header: the last commit's.
 set(ZELLORY_SHIPPED_EXE "${CMAKE_BINARY_DIR}/dist/zellory.exe")
 add_custom_command(OUTPUT "${ZELLORY_SHIPPED_EXE}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/dist"
-  COMMAND ${CMAKE_STRIP} --strip-all -o "${ZELLORY_SHIPPED_EXE}" "$<TARGET_FILE:zellory>"
+  COMMAND ${CMAKE_COMMAND} -E env "SOURCE_DATE_EPOCH=${ZELLORY_SOURCE_DATE_EPOCH}"
+          ${CMAKE_STRIP} --strip-all -o "${ZELLORY_SHIPPED_EXE}" "$<TARGET_FILE:zellory>"
   DEPENDS zellory
   COMMENT "Stripping zellory.exe for shipping"
   VERBATIM)
@@ -57,10 +59,19 @@ endif()
 
 if(ZELLORY_ZIP)
   # zip adds to an archive that exists, so a stale one is removed first; -X
-  # leaves out the Unix owner and times that Windows has no use for.
+  # leaves out the Unix owner and times that Windows has no use for. The
+  # entry's time is the file's, in local time: a copy carries the last
+  # commit's time, written as UTC.
+  set(zipped_exe "${CMAKE_BINARY_DIR}/zip/zellory.exe")
+  set(commit_time)
+  if(ZELLORY_SOURCE_DATE_EPOCH)
+    set(commit_time COMMAND touch -d "@${ZELLORY_SOURCE_DATE_EPOCH}" "${zipped_exe}")
+  endif()
   add_custom_command(OUTPUT "${ZELLORY_PORTABLE_ZIP}"
     COMMAND ${CMAKE_COMMAND} -E rm -f "${ZELLORY_PORTABLE_ZIP}"
-    COMMAND "${ZELLORY_ZIP}" -q -X -j "${ZELLORY_PORTABLE_ZIP}" "${ZELLORY_SHIPPED_EXE}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${ZELLORY_SHIPPED_EXE}" "${zipped_exe}"
+    ${commit_time}
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC "${ZELLORY_ZIP}" -q -X -j "${ZELLORY_PORTABLE_ZIP}" "${zipped_exe}"
     DEPENDS "${ZELLORY_SHIPPED_EXE}"
     COMMENT "Making the portable zip"
     VERBATIM)

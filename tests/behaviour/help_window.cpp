@@ -189,8 +189,13 @@ TEST_F(ScaledLayoutOfTheInformationWindow, EveryLineIsDrawnWholeInsideThePanelAt
                 continue;
             }
             ASSERT_GT(drawn.Width(), 0) << "the line is not drawn where it belongs";
-            EXPECT_GT(drawn.first, 0) << "the line reaches the panel's left edge: cut off there";
-            EXPECT_LT(drawn.last, frame.width - 1) << "the line reaches the panel's right edge: cut off there";
+            // A line that reaches an edge may have been cut off there, unless
+            // all of its ink is drawn (the widest line fills its panel to the
+            // last column in the designed face).
+            if (drawn.Width() < natural) {
+                EXPECT_GT(drawn.first, 0) << "the line reaches the panel's left edge: cut off there";
+                EXPECT_LT(drawn.last, frame.width - 1) << "the line reaches the panel's right edge: cut off there";
+            }
             const int percent = (drawn.Width() + 1) * 100 / natural;  // a pixel's give for smoothed edges
             least = std::min(least, percent);
             if (percent < 95)

@@ -2,6 +2,8 @@
 // description dialog's keys, driven as a person would.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -14,19 +16,49 @@ namespace {
 
 using namespace drive;
 
-// Every description text of the dialog, to check that exactly one shows.
-const std::pair<const char*, TMemo TRegBox::*> kMemos[] = {
-    {"SpedMemo", &TRegBox::SpedMemo},   {"SendMemo", &TRegBox::SendMemo}, {"AllMemo", &TRegBox::AllMemo},
-    {"GoingMemo", &TRegBox::GoingMemo}, {"AuctMemo", &TRegBox::AuctMemo}, {"MoreMemo", &TRegBox::MoreMemo},
+// Every description text of the dialog, to check that exactly one shows, and
+// the size of its box as the dialog shows it: the full width above the
+// button, one of them a little shorter.
+struct MemoBox {
+    const char* name;
+    TMemo TRegBox::*memo;
+    int left;
+    int width;
+    int height;
 };
+const MemoBox kMemos[] = {
+    {"SpedMemo", &TRegBox::SpedMemo, 8, 537, 305},   {"SendMemo", &TRegBox::SendMemo, 7, 537, 305},
+    {"AllMemo", &TRegBox::AllMemo, 7, 537, 305},     {"GoingMemo", &TRegBox::GoingMemo, 7, 537, 305},
+    {"AuctMemo", &TRegBox::AuctMemo, 7, 537, 305},   {"MoreMemo", &TRegBox::MoreMemo, 7, 537, 297},
+};
+
+// A designed extent from start to start + length, as the dialog shows it
+// scaled by its factor (1 at the designed density, in the designed faces).
+int ScaledExtent(int start, int length)
+{
+    const double k = RegBox->ScaleFactor();
+    return static_cast<int>(std::lround((start + length) * k)) - static_cast<int>(std::lround(start * k));
+}
 
 std::vector<std::string> VisibleMemos()
 {
     std::vector<std::string> names;
-    for (const auto& [name, memo] : kMemos)
-        if ((RegBox->*memo).Visible())
-            names.push_back(name);
+    for (const MemoBox& m : kMemos)
+        if ((RegBox->*m.memo).Visible())
+            names.push_back(m.name);
     return names;
+}
+
+// The shown memo's box, as painted.
+void ExpectShownMemoBox(const std::string& name)
+{
+    for (const MemoBox& m : kMemos) {
+        if (name != m.name)
+            continue;
+        const Image shown = Grab(RegBox->*m.memo);
+        EXPECT_EQ(shown.width, ScaledExtent(m.left, m.width)) << name;
+        EXPECT_EQ(shown.height, ScaledExtent(8, m.height)) << name;
+    }
 }
 
 struct Command {
@@ -88,6 +120,7 @@ void ExpectCommand(const Command& c, const std::function<void()>& start)
             EXPECT_EQ(RegBox->Caption(), c.title);
             EXPECT_EQ(StateOf(*RegBox).caption, c.title) << "the title bar";
             EXPECT_EQ(VisibleMemos(), std::vector<std::string>{c.memo});
+            ExpectShownMemoBox(c.memo);
             EXPECT_TRUE(recorder.requests.empty()) << "the link opens only after the dialog closes";
             Click(RegBox->RegBtn);
         });
@@ -121,6 +154,35 @@ TEST_F(SponsorCommands, EveryCommandByItsMenuItemThroughAccessKeys)
         SCOPED_TRACE(c.name);
         ExpectCommand(c, [&] { ChooseFromMenu(*MainForm, c.group, c.groupIndex, c.item); });
     }
+}
+
+// A press on a sponsor's label that is let go off it, even over another
+// label, is no click: nothing opens.
+TEST_F(SponsorCommands, APressLetGoOffTheLabelOpensNothing)
+{
+    ShellRecorder recorder;
+    const TLabel& surveys = MainForm->Label10;  // a direct link: no dialog to wait for
+    const TBounds box = surveys.BoundsRect();
+    const struct {
+        const char* where;
+        int x;
+        int y;
+    } releases[] = {
+        {"above it", box.width / 2, -4},
+        {"left of it", -4, box.height / 2},
+        {"on the label above it", MainForm->Label4.Left() - box.left + 8, MainForm->Label4.Top() - box.top + 4},
+    };
+    for (const auto& r : releases) {
+        SCOPED_TRACE(r.where);
+        PressThenReleaseAt(surveys, r.x, r.y);
+        Wait(0);
+        EXPECT_EQ(recorder.Files(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ShownWindows().size(), 1u) << "a window came up";
+    // The same press let go on the label is a click.
+    PressThenReleaseAt(surveys, box.width / 2, box.height / 2);
+    Wait(0);
+    EXPECT_EQ(recorder.Files(), std::vector<std::string>{TMainForm::SurveysLink()});
 }
 
 TEST_F(SponsorCommands, TwoVisitsInARowShowOnlyTheSecondTextUnderTheSecondTitle)

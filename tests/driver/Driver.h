@@ -135,6 +135,10 @@ enum class Key : std::uint8_t { Return, KeypadEnter, Space, Escape, Tab, Right, 
 // A left click at the component's centre, or at a point of it.
 void Click(const TControl& control);
 void ClickAt(const TControl& control, int x, int y);
+// Presses the left button at the component's centre and lets it go at a
+// point given in the component's own coordinates, which may lie outside it:
+// a person who moves off before letting go.
+void PressThenReleaseAt(const TControl& control, int x, int y);
 // A key (or a letter, 'A' to 'Z') pressed and released with modifiers held,
 // delivered where the window system sends keys: the focus, else the active
 // window.

@@ -246,6 +246,15 @@ void ClickAt(const TControl& control, int x, int y)
     QTest::mouseClick(tk::WidgetOf(control), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
 }
 
+void PressThenReleaseAt(const TControl& control, int x, int y)
+{
+    QWidget* w = tk::WidgetOf(control);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    QTest::mouseMove(w, QPoint(x, y));
+    // The widget pressed keeps the mouse until the button goes up.
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
 void Press(Key key, unsigned modifiers)
 {
     KeyTo(ToQt(key), ToQt(modifiers));
@@ -265,8 +274,13 @@ void ChooseFromMenu(const TForm& form, char groupKey, int groupIndex, char itemK
     // A window manager gives the focus back when a dialog closes; the
     // offscreen platform has none.
     ASSERT_TRUE(Activate(form));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
-    QTest::qWait(50);  // the menu bar settles after a menu closes, as a user's pause allows
+    // Qt hands the keys to the window it holds active, which it learns of
+    // after the window system has said so: Alt and a letter go to the main
+    // window once it is that window.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window] { return QApplication::activePopupWidget() == nullptr && QApplication::activeWindow() == window; },
+        2000))
+        << "the main window never took the keys back";
     QTest::keyClick(window, LetterKey(groupKey), Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000))
         << "Alt+" << groupKey << " opened no menu";

@@ -517,6 +517,31 @@ void ClickAt(const TControl& control, int x, int y)
     PostClick(hwnd, p);
 }
 
+void PressThenReleaseAt(const TControl& control, int x, int y)
+{
+    const POINT c = CentreOfControl(control);
+    const auto [hwnd, pressAt] = ClickTarget(control, c.x, c.y);
+    const auto [same, releaseAt] = ClickTarget(control, x, y);
+    if (hwnd == nullptr) {
+        ADD_FAILURE() << control.Name() << " has no window to press";
+        return;
+    }
+    POINT screen = pressAt;
+    ClientToScreen(hwnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(pressAt.x, pressAt.y));
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressAt.x, pressAt.y));
+    Pump();
+    // The window pressed has the mouse captured, so the move and the release
+    // off it come to it still.
+    screen = releaseAt;
+    ClientToScreen(hwnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(releaseAt.x, releaseAt.y));
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(releaseAt.x, releaseAt.y));
+    Pump();
+}
+
 void Press(Key key, unsigned modifiers)
 {
     switch (key) {

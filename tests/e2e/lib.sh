@@ -305,6 +305,16 @@ e2e_program_windows() {
     wmctrl -lp 2>/dev/null | awk -v pid="$E2E_PID" '$3 == pid { id = $1; $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); print id, $0 }'
 }
 
+# Whether one of the program's menus is open: a mapped window of its own of
+# a menu's type.
+e2e_menu_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null); do
+        [[ $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_MENU* ]] && return 0
+    done
+    return 1
+}
+
 # Waits for one visible window titled TITLE and prints its id.
 e2e_wait_window() {
     local title=$1 limit=${2:-5}

@@ -398,8 +398,10 @@ case_label_ink() {
 
 # Functions in the Motif hints' second field.
 MWM_FUNC_RESIZE=2
+MWM_FUNC_MOVE=4
 MWM_FUNC_MINIMIZE=8
 MWM_FUNC_MAXIMIZE=16
+MWM_FUNC_CLOSE=32
 motif_functions() { xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *0x[0-9a-f]*, *\(0x[0-9a-f]*\),.*/\1/p'; }
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'; }
 net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
@@ -408,14 +410,19 @@ all_normal() { local w; for w in "$@"; do [[ $(wm_state "$w") == Normal ]] || re
 all_iconic() { local w; for w in "$@"; do [[ $(wm_state "$w") == Iconic ]] || return 1; done; }
 
 # Checks what a window asks of the window manager: the functions it offers
-# (ALLOWED: the Motif function bits it may have among resize, minimise and
-# maximise) and whether it takes a task-bar entry of its own.
+# (every window can be moved and closed; ALLOWED: the Motif function bits it
+# may have among resize, minimise and maximise) and whether it takes a
+# task-bar entry of its own. A window manager that honours the hints (icewm)
+# offers no Close where they leave it out.
 expect_frame() {
     local window=$1 what=$2 allowed=$3 own_entry=$4 functions
     functions=$(motif_functions "$window")
     e2e_note "$what: Motif functions ${functions:-none}; $(net_state "$window")"
     [[ -n $functions ]] || e2e_fail "$what sends no Motif hints"
     local bit
+    for bit in $MWM_FUNC_MOVE $MWM_FUNC_CLOSE; do
+        ((functions & bit)) || e2e_fail "$what does not offer the Motif function $bit (hints $functions)"
+    done
     for bit in $MWM_FUNC_RESIZE $MWM_FUNC_MINIMIZE $MWM_FUNC_MAXIMIZE; do
         if ((functions & bit)) && ! ((allowed & bit)); then
             e2e_fail "$what offers the Motif function $bit (hints $functions)"
@@ -456,7 +463,7 @@ case_frames() {
 
     e2e_wmctrl_activate "$E2E_MAIN"
     e2e_keys_to "$E2E_MAIN" alt+c
-    sleep 0.3  # the menu opens
+    e2e_wait_until 5 e2e_menu_open || e2e_fail "Alt+C opened no menu within 5 s"
     xdotool key l
     dialog=$(e2e_wait_window PlatinClicks 5) || e2e_fail "no window titled \"PlatinClicks\" within 5 s of Alt+C, L"
     expect_frame "$dialog" "the description dialog" 0 no

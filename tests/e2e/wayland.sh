@@ -6,7 +6,9 @@
 #  2. with an X display that cannot be reached, the same;
 #  3. with only a Wayland display (weston's headless back end), it runs on
 #     Wayland natively: its main window is a Wayland toplevel titled "Zellory";
-#  4. with both, it takes the X display (as XWayland offers), where a window
+#  4. the same with WAYLAND_DISPLAY unset but the compositor on its default
+#     socket (wayland-0): it finds Wayland all the same;
+#  5. with both, it takes the X display (as XWayland offers), where a window
 #     can be kept on top, and leaves Wayland alone.
 #
 #   wayland.sh BINARY DESKTOP_FILE
@@ -73,10 +75,11 @@ expect_clean_refusal() {
     fi
 }
 
-# Starts weston's headless back end on a socket of its own in the private
+# Starts weston's headless back end on the default socket name in the private
 # runtime directory and waits for the socket. Sets WESTON_SOCKET.
 start_weston() {
-    WESTON_SOCKET=zellory-test-wayland
+    # The default name: the runtime directory is the test's own.
+    WESTON_SOCKET=wayland-0
     weston --backend=headless-backend.so --socket="$WESTON_SOCKET" --idle-time=0 \
         </dev/null >"$E2E_TMP/weston.log" 2>&1 &
     WESTON_PID=$!
@@ -106,31 +109,44 @@ expect_clean_refusal -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$free"
 
 start_weston
 
+# Runs the program with the environment changes given (as for env) and no X
+# display, and checks that it runs on the Wayland display natively.
+expect_runs_on_wayland() {
+    env -u DISPLAY "$@" WAYLAND_DEBUG=client \
+        "$E2E_BINARY" </dev/null >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
+    PROGRAM_PID=$!
+    # The main window: a toplevel titled "Zellory" that the compositor
+    # configures and the program then draws into.
+    if ! e2e_wait_until 20 wayland_log_has 'xdg_toplevel@[0-9]+\.set_title\("Zellory"\)'; then
+        fail "no Wayland toplevel titled \"Zellory\" within 20 s ($(program_running && echo running || echo ended): $(grep -v '^\[' "$E2E_TMP/program.err" | head -n 5))"
+    elif ! wayland_log_has "xdg_toplevel@[0-9]+\.set_app_id\(\"${DESKTOP_ID//./\\.}\"\)"; then
+        fail "the toplevel's app id is not the desktop entry's name $DESKTOP_ID: $(grep -Eo 'set_app_id\([^)]*\)' "$E2E_TMP/program.err")"
+    elif ! e2e_wait_until 10 wayland_log_has '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.configure\('; then
+        fail "the compositor never configured the main window"
+    elif ! e2e_wait_until 10 wayland_log_has 'wl_surface@[0-9]+\.attach\(wl_buffer@'; then
+        fail "the program never drew into its window"
+    elif ! e2e_holds 1 program_running; then
+        fail "the program ended on Wayland: $(grep -v '^\[' "$E2E_TMP/program.err" | head -n 5)"
+    else
+        e2e_note "$(grep -Eo 'xdg_toplevel@[0-9]+\.set_(title|app_id)\([^)]*\)' "$E2E_TMP/program.err" | tr '\n' ' ')"
+        pass
+    fi
+    e2e_end_pid "$PROGRAM_PID"
+    PROGRAM_PID=""
+}
+
 case_name="3 only a Wayland display: the program runs on it natively"
 e2e_say "--- $case_name"
-env -u DISPLAY WAYLAND_DISPLAY="$WESTON_SOCKET" WAYLAND_DEBUG=client \
-    "$E2E_BINARY" </dev/null >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
-PROGRAM_PID=$!
-# The main window: a toplevel titled "Zellory" that the compositor
-# configures and the program then draws into.
-if ! e2e_wait_until 20 wayland_log_has 'xdg_toplevel@[0-9]+\.set_title\("Zellory"\)'; then
-    fail "no Wayland toplevel titled \"Zellory\" within 20 s ($(program_running && echo running || echo ended): $(grep -v '^\[' "$E2E_TMP/program.err" | head -n 5))"
-elif ! wayland_log_has "xdg_toplevel@[0-9]+\.set_app_id\(\"${DESKTOP_ID//./\\.}\"\)"; then
-    fail "the toplevel's app id is not the desktop entry's name $DESKTOP_ID: $(grep -Eo 'set_app_id\([^)]*\)' "$E2E_TMP/program.err")"
-elif ! e2e_wait_until 10 wayland_log_has '^\[[0-9. ]+\] +xdg_toplevel@[0-9]+\.configure\('; then
-    fail "the compositor never configured the main window"
-elif ! e2e_wait_until 10 wayland_log_has 'wl_surface@[0-9]+\.attach\(wl_buffer@'; then
-    fail "the program never drew into its window"
-elif ! e2e_holds 1 program_running; then
-    fail "the program ended on Wayland: $(grep -v '^\[' "$E2E_TMP/program.err" | head -n 5)"
-else
-    e2e_note "$(grep -Eo 'xdg_toplevel@[0-9]+\.set_(title|app_id)\([^)]*\)' "$E2E_TMP/program.err" | tr '\n' ' ')"
-    pass
-fi
-e2e_end_pid "$PROGRAM_PID"
-PROGRAM_PID=""
+expect_runs_on_wayland WAYLAND_DISPLAY="$WESTON_SOCKET"
 
-case_name="4 an X display and a Wayland display: the program takes X"
+# A session that starts programs without WAYLAND_DISPLAY still has the
+# compositor listening on its default socket, where every Wayland client
+# looks when the variable is not set.
+case_name="4 no WAYLAND_DISPLAY, the compositor on its default socket: the program finds it"
+e2e_say "--- $case_name"
+expect_runs_on_wayland -u WAYLAND_DISPLAY
+
+case_name="5 an X display and a Wayland display: the program takes X"
 e2e_say "--- $case_name"
 e2e_start_x
 env WAYLAND_DISPLAY="$WESTON_SOCKET" WAYLAND_DEBUG=client \

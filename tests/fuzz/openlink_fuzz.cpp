@@ -23,6 +23,10 @@ TForm* TApplication::MainForm() const
 {
     __builtin_trap();
 }
+TWindowHandle TForm::Handle() const
+{
+    __builtin_trap();
+}
 
 namespace {
 

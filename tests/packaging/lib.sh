@@ -2,11 +2,20 @@
 
 pkg_say() { printf '%s\n' "$*"; }
 
-# Ends the test as failed.
+# Ends the test as failed, naming the test and why.
 pkg_fail() {
-    printf 'FAILED: %s\n' "$*" >&2
+    printf 'FAILED: %s: %s\n' "$(basename "$0" .sh)" "$*" >&2
     exit 1
 }
+
+# A command that fails where no check expected it ends the test too (set -e):
+# then the command and its line are the reason given.
+pkg_unexpected_failure() {
+    local status=$1 line=$2 command=$3
+    printf 'FAILED: %s: line %s: `%s` ended with status %s\n' "$(basename "$0" .sh)" "$line" "$command" "$status" >&2
+}
+set -E
+trap 'pkg_unexpected_failure "$?" "$LINENO" "$BASH_COMMAND"' ERR
 
 # shellcheck source=tests/require_tools.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"

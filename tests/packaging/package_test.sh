@@ -4,9 +4,12 @@
 # manual page, copyright and changelog under /usr, with control fields a
 # Debian system can act on; that the program is built hardened; and that
 # lintian, Debian's own package checker, finds no error and no warning in it,
-# pedantic checks included.
+# pedantic checks included. With FONT_PROBE (tests/font_probe.cpp), it also
+# checks that a system with the package and its Depends alone (no Recommends)
+# has every face the windows ask for, at a pixel ratio of 1 and of 2, and the
+# opener the program starts.
 #
-#   package_test.sh BUILD_DIR VERSION [check-hardening|no-hardening]
+#   package_test.sh BUILD_DIR VERSION [check-hardening|no-hardening] [FONT_PROBE]
 #
 # no-hardening leaves out the hardening check, for a build that cannot have
 # it all (a sanitizer or an unoptimised build); the default is to check.
@@ -15,13 +18,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/packaging/lib.sh
 source "$here/lib.sh"
 
-(($# == 2 || $# == 3)) || { pkg_say "usage: $0 BUILD_DIR VERSION [check-hardening|no-hardening]" >&2; exit 2; }
+usage="usage: $0 BUILD_DIR VERSION [check-hardening|no-hardening] [FONT_PROBE]"
+(($# >= 2 && $# <= 4)) || { pkg_say "$usage" >&2; exit 2; }
 build=$1
 version=$2
 hardening=${3:-check-hardening}
-[[ $hardening == check-hardening || $hardening == no-hardening ]] ||
-    { pkg_say "usage: $0 BUILD_DIR VERSION [check-hardening|no-hardening]" >&2; exit 2; }
-pkg_require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian hardening-check
+probe=${4:-}
+[[ $hardening == check-hardening || $hardening == no-hardening ]] || { pkg_say "$usage" >&2; exit 2; }
+[[ -z $probe || -x $probe ]] || { pkg_say "$usage: $probe is not a program" >&2; exit 2; }
+pkg_require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian hardening-check strace
 [[ -f $build/CPackConfig.cmake ]] || pkg_fail "no CPackConfig.cmake in $build"
 pkg_make_tmp
 
@@ -112,16 +117,81 @@ expect_relation Depends libjpeg62-turbo
 expect_relation Depends libc6
 # Qt loads its Wayland plugin at run time, out of dpkg-shlibdeps' sight.
 expect_relation Depends qt6-wayland
-expect_relation Depends fonts-wine
-for r in xdg-utils fonts-dejavu-extra fonts-liberation; do
-    expect_relation Recommends "$r"
-done
 for f in Maintainer Description Section; do
     [[ -n $(field "$f") ]] || { pkg_say "$f is empty" >&2; failures=$((failures + 1)); }
 done
 # Debian policy: the maintainer is a name and an e-mail address.
 [[ $(field Maintainer) =~ \<[^@\>]+@[^\>]+\>$ ]] || { pkg_say "Maintainer has no address: $(field Maintainer)" >&2; failures=$((failures + 1)); }
 ((failures == 0)) || pkg_fail "$failures control field(s) wrong"
+
+# ------------------------------------------- faces and opener from Depends
+
+# The packages Depends names, alternatives included.
+depends=$(field Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (:].*//' | sed '/^$/d' | LC_ALL=C sort -u)
+in_depends() { grep -qxF "$1" <<<"$depends"; }
+# The package that owns a file, as dpkg knows it (the file itself or, for a
+# link, what it points to).
+owner_of() {
+    local owner
+    owner=$(dpkg -S "$1" 2>/dev/null | sed -n '1s/: .*//p')
+    [[ -n $owner ]] || owner=$(dpkg -S "$(readlink -f "$1")" 2>/dev/null | sed -n '1s/: .*//p')
+    sed 's/:.*//' <<<"$owner"
+}
+
+# The opener the program starts for a link is in a package of Depends: with
+# Recommends left out, links must still open.
+opener=xdg-open
+LC_ALL=C grep -aqxF -- "$opener" <(strings -n 4 "$root/usr/bin/zellory") ||
+    pkg_fail "opener: the program does not name $opener among its texts; this check needs the opener it starts"
+opener_path=$(command -v "$opener") || pkg_fail "opener: $opener is not installed on this system"
+opener_package=$(owner_of "$opener_path")
+[[ -n $opener_package ]] || pkg_fail "opener: no package owns $opener_path"
+in_depends "$opener_package" ||
+    pkg_fail "opener: $opener comes from $opener_package, which Depends does not name (Depends: $(field Depends))"
+pkg_say "opener: $opener from $opener_package, in Depends"
+
+# Generic names that fontconfig's configuration, not a face of that name,
+# answers; Qt's default face is asked for by one of them.
+generic_family() { [[ ${1,,} =~ ^(sans[-\ ]?serif|sans|serif|monospace|mono|system-ui)$ ]]; }
+
+# Each face the windows ask for is the face they get, and every font file
+# the program opens to draw them belongs to a package of Depends.
+if [[ -n $probe ]]; then
+    for ratio in 1 2; do
+        trace=$PKG_TMP/probe-$ratio.trace
+        # LeakSanitizer cannot stop a traced process to look for leaks.
+        if ! ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" QT_QPA_PLATFORM=offscreen \
+            QT_SCALE_FACTOR=$ratio strace -f -qq -e trace=open,openat -o "$trace" \
+            "$probe" >"$PKG_TMP/probe-$ratio.out" 2>"$PKG_TMP/probe-$ratio.err"; then
+            cat "$PKG_TMP/probe-$ratio.err" >&2
+            pkg_fail "faces: the font probe failed at a pixel ratio of $ratio"
+        fi
+        grep -q '^face' "$PKG_TMP/probe-$ratio.out" || pkg_fail "faces: the font probe reported no face at a pixel ratio of $ratio"
+        while IFS=$'\t' read -r _ asked pixels given; do
+            if [[ $asked != "$given" ]] && ! generic_family "$asked"; then
+                pkg_say "faces at a pixel ratio of $ratio: the windows ask for \"$asked\" ($pixels px) and get \"$given\"" >&2
+                failures=$((failures + 1))
+            fi
+            pkg_say "face at ratio $ratio: \"$asked\" $pixels px -> \"$given\""
+        done < <(grep '^face' "$PKG_TMP/probe-$ratio.out")
+        files=$(grep -v ENOENT "$trace" | grep -oE '"[^"]+\.(ttf|otf|ttc|otc|pfa|pfb|pcf|pcf\.gz|fon)"' |
+            tr -d '"' | LC_ALL=C sort -u)
+        [[ -n $files ]] || pkg_fail "faces: the program opened no font file at a pixel ratio of $ratio"
+        while read -r file; do
+            package=$(owner_of "$file")
+            if [[ -z $package ]]; then
+                pkg_say "faces at a pixel ratio of $ratio: $file belongs to no package" >&2
+                failures=$((failures + 1))
+            elif ! in_depends "$package"; then
+                pkg_say "faces at a pixel ratio of $ratio: $file is in $package, which Depends does not name" >&2
+                failures=$((failures + 1))
+            else
+                pkg_say "font file at ratio $ratio: $file ($package)"
+            fi
+        done <<<"$files"
+    done
+    ((failures == 0)) || pkg_fail "faces: $failures face(s) or font file(s) not from Depends (Depends: $(field Depends))"
+fi
 
 # ------------------------------------------------- one home page everywhere
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads the built zellory.exe back: a 32-bit GUI program that needs no DLL
-beyond the system's, its version record exactly as designed, its manifest and
-its icon (32x32 and 16x16, 16 colours).
+beyond the system's, its version record exactly as designed, its manifest (id 1, common
+controls 6, DPI aware, run as the invoker) and its icon (32x32 and 16x16, 16
+colours).
 
     check-exe.py ZELLORY.EXE VERSION
 
@@ -11,6 +12,7 @@ exits 1 when any fails. Uses Debian's python3-pefile (run it with
 """
 import struct
 import sys
+import xml.etree.ElementTree as ET
 
 import pefile
 
@@ -49,6 +51,16 @@ def resource_data(pe, entry):
     """The bytes of the first language of a named or numbered resource."""
     lang = entry.directory.entries[0]
     return pe.get_data(lang.data.struct.OffsetToData, lang.data.struct.Size)
+
+
+def execution_levels(manifest):
+    """(level, uiAccess) of each requestedExecutionLevel in the manifest."""
+    try:
+        root = ET.fromstring(manifest.encode('utf-8'))
+    except ET.ParseError:
+        return ['unreadable']
+    return [(e.get('level'), e.get('uiAccess', 'false')) for e in root.iter()
+            if e.tag.rsplit('}', 1)[-1] == 'requestedExecutionLevel']
 
 
 def main(path, version):
@@ -90,14 +102,22 @@ def main(path, version):
         check('%s "%s"' % (key, want), strings.get(key) == want, repr(strings.get(key)))
     for key in ('CompanyName', 'LegalCopyright'):
         check('%s present' % key, bool(strings.get(key)), repr(strings.get(key)))
-    check('FileVersion string', strings.get('FileVersion') == version, repr(strings.get('FileVersion')))
+    for key in ('FileVersion', 'ProductVersion'):
+        check('%s string %s' % (key, version), strings.get(key) == version, repr(strings.get(key)))
 
-    # The manifest: common controls 6 and DPI awareness.
+    # The manifest: common controls 6, DPI awareness and no more rights than
+    # the user's. Windows reads the application's manifest only under
+    # resource id 1 (CREATEPROCESS_MANIFEST_RESOURCE_ID) of type 24.
     manifests = resource_entries(pe, pefile.RESOURCE_TYPE['RT_MANIFEST'])
+    check('one manifest, resource id 1 of type 24 (RT_MANIFEST)',
+          [e.id for e in manifests] == [1], ', '.join(str(e.id if e.id is not None else e.name) for e in manifests))
     manifest = resource_data(pe, manifests[0]).decode('utf-8', 'replace') if manifests else ''
     check('manifest asks for common controls 6',
           'Microsoft.Windows.Common-Controls' in manifest and 'version="6.0.0.0"' in manifest)
     check('manifest declares DPI awareness', '<dpiAware' in manifest and '>true<' in manifest)
+    levels = execution_levels(manifest)
+    check('manifest asks to run as the invoker (level asInvoker, no UI access)',
+          levels == [('asInvoker', 'false')], repr(levels))
 
     # The icon: one group, 32x32 and 16x16 at 16 colours (4 bits a pixel).
     groups = resource_entries(pe, pefile.RESOURCE_TYPE['RT_GROUP_ICON'])

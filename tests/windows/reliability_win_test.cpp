@@ -146,7 +146,11 @@ BOOL CALLBACK CountIfShownAndOurs(HWND window, LPARAM counter)
 {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(window))
+    // A hint that comes up where an earlier test left the pointer is no
+    // window of the shell's.
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(window) && std::wstring(name) != TOOLTIPS_CLASSW)
         ++*reinterpret_cast<int*>(counter);
     return TRUE;
 }

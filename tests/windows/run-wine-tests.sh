@@ -8,6 +8,9 @@
 # With --dpi the test program runs once per screen density given (dots per
 # inch), in the one prefix, with Wine's density changed between the runs;
 # ZELLORY_TEST_SCREEN_SCALE tells the program which density it should find.
+# With ZELLORY_WINE_DPI set (120), the prefix's screen has that many dots an
+# inch instead of 96 for the one run.
+#
 # Exits with the test program's result: 0 when GoogleTest reports every test
 # passed, 1 when any failed or the program did not finish, 77 (skipped) when a
 # tool is missing (1 on CI, where CI=true), 2 on wrong usage.
@@ -82,6 +85,15 @@ end_hanging_openers() {
 start=$(date +%s)
 wine_start_x
 wine_make_prefix N
+# A screen of another dpi, where the windows must scale (ZELLORY_WINE_DPI=120).
+if [[ -n ${ZELLORY_WINE_DPI:-} ]]; then
+    for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+        timeout 60 wine reg add "$key" /v LogPixels /t REG_DWORD /d "$ZELLORY_WINE_DPI" /f >/dev/null 2>&1 ||
+            { echo "run-wine-tests: FAILED: could not set the screen to $ZELLORY_WINE_DPI dpi" >&2; exit 1; }
+    done
+    timeout 60 wineserver -w || true
+    echo "run-wine-tests: the screen at $ZELLORY_WINE_DPI dpi"
+fi
 ready=$(date +%s)
 echo "run-wine-tests: prefix ready in $((ready - start)) s, display $DISPLAY"
 

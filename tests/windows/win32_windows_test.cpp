@@ -1,11 +1,16 @@
 // What only the Windows realisation has: the windows made only once needed,
 // the frames' styles, the secondary windows owned by the main one, the main
-// window disabled during a modal run, and Alt+F4, which the system itself
-// turns into a close.
+// window disabled during a modal run, Alt+F4, which the system itself turns
+// into a close, the focused button's frame, what the shell is handed, and the
+// scale at the screen's dpi.
 #include "toolkit/win32/Win32Access.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -199,6 +204,163 @@ TEST(Win32Panel, StepByStepTheScreenShowsWhatAFreshPaintShows)
         << "the text is in view at this offset";
     EXPECT_EQ(stepped, fresh);
     HelpBox->Close();
+}
+
+// The button that Enter would press wears a dark outer frame: here the
+// about box's OK, which has the focus when the box comes up.
+TEST(Win32Buttons, TheFocusedButtonWearsADarkFrame)
+{
+    ASSERT_TRUE(Activate(*MainForm));
+    bool ran = false;
+    WhenShown(*AboutBox, [&] {
+        ran = true;
+        const TBitBtn& ok = AboutBox->BitBtn1;
+        EXPECT_TRUE(HasFocus(ok));
+        const Image shown = Grab(ok);
+        ASSERT_GT(shown.width, 4);
+        ASSERT_GT(shown.height, 4);
+        const Rgb black{0, 0, 0};
+        const struct {
+            const char* edge;
+            Rect rect;
+            int length;
+        } edges[] = {
+            {"top", {0, 0, shown.width, 1}, shown.width},
+            {"bottom", {0, shown.height - 1, shown.width, 1}, shown.width},
+            {"left", {0, 0, 1, shown.height}, shown.height},
+            {"right", {shown.width - 1, 0, 1, shown.height}, shown.height},
+        };
+        for (const auto& e : edges)
+            EXPECT_EQ(CountNear(shown, e.rect, black, 30), e.length) << "the " << e.edge << " edge is not dark";
+        // Inside the frame is the button's face, not more of the frame.
+        EXPECT_LT(CountNear(shown, {2, 2, shown.width - 4, shown.height - 4}, black, 30),
+                  (shown.width - 4) * (shown.height - 4) / 2);
+        Click(ok);
+    });
+    AboutBox->ShowModal();
+    EXPECT_TRUE(ran);
+}
+
+// What the program hands the shell's own ShellExecuteA, seen by a stand-in
+// jumped to from the function's first bytes in the loaded shell32, so the
+// program's real call is what is seen.
+struct ShellCall {
+    int calls = 0;
+    HWND owner = nullptr;
+    std::string operation, file, parameters, directory;
+    int showCommand = -1;
+};
+ShellCall g_shellCall;
+
+std::string OrNull(LPCSTR text)
+{
+    return text == nullptr ? std::string("(null)") : std::string(text);
+}
+
+HINSTANCE WINAPI RecordShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters,
+                                    LPCSTR directory, INT showCommand)
+{
+    g_shellCall = {g_shellCall.calls + 1, owner, OrNull(operation), OrNull(file), OrNull(parameters),
+                   OrNull(directory), showCommand};
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+class ShellExecuteStandIn {
+public:
+    ShellExecuteStandIn()
+    {
+        HMODULE shell = LoadLibraryW(L"shell32.dll");
+        target_ = shell == nullptr ? nullptr
+                                   : reinterpret_cast<std::uint8_t*>(
+                                         reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")));
+        if (target_ == nullptr || !VirtualProtect(target_, sizeof saved_, PAGE_EXECUTE_READWRITE, &protection_)) {
+            target_ = nullptr;
+            return;
+        }
+        std::memcpy(saved_, target_, sizeof saved_);
+        // jmp rel32 to the stand-in.
+        const auto from = reinterpret_cast<std::intptr_t>(target_) + 5;
+        const auto to = reinterpret_cast<std::intptr_t>(&RecordShellExecute);
+        const auto offset = static_cast<std::int32_t>(to - from);
+        target_[0] = 0xE9;
+        std::memcpy(target_ + 1, &offset, sizeof offset);
+        FlushInstructionCache(GetCurrentProcess(), target_, sizeof saved_);
+    }
+    ~ShellExecuteStandIn()
+    {
+        if (target_ == nullptr)
+            return;
+        std::memcpy(target_, saved_, sizeof saved_);
+        DWORD unused = 0;
+        VirtualProtect(target_, sizeof saved_, protection_, &unused);
+        FlushInstructionCache(GetCurrentProcess(), target_, sizeof saved_);
+    }
+    ShellExecuteStandIn(const ShellExecuteStandIn&) = delete;
+    ShellExecuteStandIn& operator=(const ShellExecuteStandIn&) = delete;
+    bool Installed() const { return target_ != nullptr; }
+
+private:
+    std::uint8_t* target_ = nullptr;
+    std::uint8_t saved_[5] = {};
+    DWORD protection_ = 0;
+};
+
+TEST(Win32Shell, TheShellIsAskedWithTheMainWindowAsOwner)
+{
+    ASSERT_TRUE(Activate(*MainForm));
+    g_shellCall = {};
+    {
+        ShellExecuteStandIn standIn;
+        ASSERT_TRUE(standIn.Installed());
+        Click(MainForm->Label10);
+        EXPECT_TRUE(WaitUntil([] { return g_shellCall.calls > 0; }, 5000));
+    }
+    EXPECT_EQ(g_shellCall.calls, 1);
+    EXPECT_EQ(g_shellCall.owner, tk::WindowOf(*MainForm)) << "the main window owns the request";
+    EXPECT_EQ(g_shellCall.operation, "open");
+    EXPECT_EQ(g_shellCall.file, TMainForm::SurveysLink());
+    EXPECT_EQ(g_shellCall.parameters, "");
+    EXPECT_EQ(g_shellCall.directory, "");
+    EXPECT_EQ(g_shellCall.showCommand, SW_SHOW);
+}
+
+// Windows are scaled by the ratio of the window font's text height on this
+// screen to the height they were designed with at 96 dpi. The suite runs once
+// more with the screen at 120 dpi (run-wine-tests.sh with ZELLORY_WINE_DPI).
+TEST(Win32Scaling, EveryWindowFollowsTheScreensDpi)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (const char* asked = std::getenv("ZELLORY_WINE_DPI"))
+        ASSERT_EQ(dpi, std::atoi(asked)) << "the screen is not at the dpi the run set";
+    const struct {
+        const char* name;
+        TForm* form;
+        int width;
+        int height;
+    } windows[] = {
+        {"main window", MainForm, 404, 139},
+        {"about box", AboutBox, 289, 184},
+        {"information window", HelpBox, 278, 265},
+        {"description dialog", RegBox, 552, 369},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::string(w.name) + " at " + std::to_string(dpi) + " dpi");
+        const double scale = w.form->ScaleFactor();
+        if (dpi == 96) {
+            EXPECT_EQ(scale, 1.0);
+        } else {
+            // The text height's ratio lies near the dpi's, by the font's
+            // own rounding.
+            EXPECT_NEAR(scale, dpi / 96.0, 0.1);
+        }
+        EXPECT_EQ(w.form->ClientWidth(), std::lround(w.width * scale));
+        EXPECT_EQ(w.form->ClientHeight(), std::lround(w.height * scale));
+    }
+    const WindowState main = StateOf(*MainForm);
+    EXPECT_EQ(main.clientWidth, MainForm->ClientWidth()) << "the main window's client area on screen";
+    EXPECT_EQ(main.clientHeight, MainForm->ClientHeight());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ inline HWND ControlWindowOf(const TControl& control)
 // The font the control's text is drawn in (owned by its form).
 inline HFONT FontOf(const TControl& control)
 {
-    return control.Impl()->font;
+    return win32::PeerOf(control.Model()).Font();
 }
 // The window that takes the control's input: its own, or its form's.
 inline HWND HostOf(const TControl& control)
