@@ -94,7 +94,7 @@ void CaptionModel::Place()
         // falls outside them and is not grown for.
         TSize content = peer->NaturalSize();
         if (content.width > bounds.width)
-            content = peer->ContentSize();
+            content = peer->ContentSizeWithin(bounds.width);
         bounds.width = std::max(bounds.width, content.width);
         bounds.height = std::max(bounds.height, content.height);
     }

@@ -185,6 +185,12 @@ public:
         return SizeWithShadow(widthAt()(NarrowedToFit(font, widthAt(), 0)));
     }
     TSize NaturalSize() const override { return SizeWithShadow(widthAt()(0)); }
+    TSize ContentSizeWithin(int width) const override
+    {
+        // The narrowing stops at the first stretch that fits; where none
+        // does, it goes on to the narrowest allowed, as ContentSize does.
+        return SizeWithShadow(widthAt()(NarrowedToFit(font, widthAt(), width - caption.shadowSize)));
+    }
 
 private:
     // The shadow's column to the side is room the box must have.
