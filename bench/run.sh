@@ -334,12 +334,13 @@ launch() {
     esac
 }
 
-# startup_rounds FILE NAME...: the named programs take turns, $runs rounds
-# after a warm-up round, each round starting with a different one; a line
-# "NAME MS VMHWM_KB VMRSS_KB" a run goes to FILE.
-startup_rounds() {
-    local file=$1 run k i
-    shift
+# take_turns FILE MEASURE NAME...: the named programs take turns, $runs
+# rounds after a warm-up round, each round starting with a different one:
+# each is started, left $settle s, measured by MEASURE NAME (which prints the
+# rest of a line) and ended; a line "NAME ..." a run goes to FILE.
+take_turns() {
+    local file=$1 measure=$2 run k i line
+    shift 2
     local -a names=("$@")
     : >"$file"
     for ((run = 0; run <= runs; run++)); do
@@ -347,12 +348,19 @@ startup_rounds() {
             i=$(((run + k) % ${#names[@]}))
             launch "${names[$i]}"
             sleep "$settle"
-            p_hwm=$(status_kb "$P_PID" VmHWM)
-            p_rss=$(status_kb "$P_PID" VmRSS)
+            line=$("$measure" "${names[$i]}") || fail "${names[$i]} could not be measured"
             stop_program
-            ((run == 0)) || echo "${names[$i]} $P_MS $p_hwm $p_rss" >>"$file"
+            ((run == 0)) || echo "${names[$i]} $line" >>"$file"
         done
     done
+}
+
+# startup_rounds FILE NAME...: a line "NAME MS VMHWM_KB VMRSS_KB" a run.
+startup_measure() { echo "$P_MS $(status_kb "$P_PID" VmHWM) $(status_kb "$P_PID" VmRSS)"; }
+startup_rounds() {
+    local file=$1
+    shift
+    take_turns "$file" startup_measure "$@"
 }
 
 # startup_figures FILE NAME...: fills start, start_min, start_max, hwm and
@@ -469,27 +477,19 @@ click_point() {
     esac
 }
 
-# dialog_rounds FILE NAME...: the named programs take turns, $runs rounds
-# after a warm-up round; each is started, clicked where its dialog opens, and
-# ended; a line "NAME MS" a run goes to FILE.
+# dialog_rounds FILE NAME...: each clicked where its dialog opens; a line
+# "NAME MS" a run.
+dialog_measure() {
+    local point out
+    point=$(click_point "$1")
+    # shellcheck disable=SC2086 # the point is two numbers
+    out=$("$build/bench_click_map" -t 20 "$P_WIN" $point) || return 1
+    echo "${out%% *}"
+}
 dialog_rounds() {
-    local file=$1 run k i point out
+    local file=$1
     shift
-    local -a names=("$@")
-    : >"$file"
-    for ((run = 0; run <= runs; run++)); do
-        for ((k = 0; k < ${#names[@]}; k++)); do
-            i=$(((run + k) % ${#names[@]}))
-            launch "${names[$i]}"
-            sleep "$settle"
-            point=$(click_point "${names[$i]}")
-            # shellcheck disable=SC2086 # the point is two numbers
-            out=$("$build/bench_click_map" -t 20 "$P_WIN" $point) ||
-                fail "a click on ${names[$i]} showed no dialog"
-            stop_program
-            ((run == 0)) || echo "${names[$i]} ${out%% *}" >>"$file"
-        done
-    done
+    take_turns "$file" dialog_measure "$@"
 }
 declare -A dialog_ms
 dialog_figures() {
@@ -601,7 +601,7 @@ wineserver_pid() {
     for dir in /proc/[0-9]*; do
         pid=${dir#/proc/}
         [[ $(cat "$dir/comm" 2>/dev/null) == wineserver* ]] || continue
-        tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
+        tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
     done
     return 1
 }
