@@ -28,6 +28,14 @@
 #                  kept busy, its text's movement measured from timed
 #                  pictures of the window (bench_grab_frames, frame_shift.py)
 #                  against the time that passed;
+#   shown cost     with the information window shown, also the main thread's
+#                  wake-ups alone and the window system's own cost over the
+#                  same seconds: the X server's, and under Wine also Wine's
+#                  server's; a step is the panel's 100 ms;
+#   dialog         a click on a sponsor's label to the description dialog's
+#                  MapNotify (bench_click_map), against a click on a bare
+#                  window's label to a bare dialog of the same size with one
+#                  multi-line text box (the dialog floors), taking turns;
 #   OpenLink       how long 100 calls each keep the caller waiting, with a
 #                  stand-in opener that stays running for 10 s;
 #   Windows        the same under Wine, in a prefix of the run's own with
@@ -94,6 +102,7 @@ cmake --build "$build" -j4 >>"$build/bench-cmake.log" 2>&1 ||
 zellory=$build/zellory/zellory
 qt_floor=$build/bench_qt_floor
 x_floor=$build/bench_x_floor
+qt_dialog_floor=$build/bench_qt_dialog_floor
 wait_map=$build/bench_wait_map
 
 win_build=${BENCH_WIN_BUILD:-$root/build-bench-win}
@@ -117,6 +126,9 @@ i686-w64-mingw32-strip --strip-all -o "$w_zellory" "$win_build/zellory/zellory.e
     fail "the Windows program could not be stripped"
 i686-w64-mingw32-strip --strip-all -o "$w_floor" "$win_build/bench_win32_floor.exe" ||
     fail "the Win32 floor could not be stripped"
+w_dialog_floor=$win_build/stripped/bench_win32_dialog_floor.exe
+i686-w64-mingw32-strip --strip-all -o "$w_dialog_floor" "$win_build/bench_win32_dialog_floor.exe" ||
+    fail "the Win32 dialog floor could not be stripped"
 
 # ------------------------------------------------------------- environment
 
@@ -182,6 +194,9 @@ wait_until() {
 display_ready() { [[ -s $tmp/display ]]; }
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" </dev/null >"$tmp/xvfb.log" 2>&1 &
 started+=($!)
+# The window system's own processes, measured beside the program: the X
+# server, and under Wine Wine's server too.
+window_system=($!)
 wait_until 15 display_ready || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 DISPLAY=":$(head -n1 "$tmp/display")"
 export DISPLAY
@@ -242,17 +257,41 @@ sample() {
 
 clk_tck=$(getconf CLK_TCK)
 
-# idle_cost PID SECONDS: prints "WAKEUPS_PER_S CPU_PCT CPU_PCT_RUNTIME".
+# Prints "SWITCHES RUN_NS" for a process's main thread alone.
+sample_main() {
+    local pid=$1 switches run_ns
+    switches=$(awk '$1 == "voluntary_ctxt_switches:" || $1 == "nonvoluntary_ctxt_switches:" { s += $2 } END { print s + 0 }' \
+        "/proc/$pid/task/$pid/status" 2>/dev/null || echo 0)
+    run_ns=$(awk '{ print $1 }' "/proc/$pid/task/$pid/schedstat" 2>/dev/null || echo 0)
+    echo "$switches $run_ns"
+}
+
+# idle_cost PID SECONDS [OTHER...]: prints "WAKEUPS_PER_S CPU_PCT
+# CPU_PCT_RUNTIME MAIN_WAKEUPS_PER_S", the last for PID's main thread alone,
+# then "WAKEUPS_PER_S CPU_PCT_RUNTIME" for each OTHER process over the same
+# seconds.
 idle_cost() {
-    local pid=$1 a b t0 t1
+    local pid=$1 secs=$2 a b am bm t0 t1 other
+    shift 2
+    local -a others=("$@") oa=() ob=()
     t0=$(now_ms)
     a=$(sample "$pid")
-    sleep "$2"
+    am=$(sample_main "$pid")
+    for other in "${others[@]}"; do oa+=("$(sample "$other")"); done
+    sleep "$secs"
     b=$(sample "$pid")
+    bm=$(sample_main "$pid")
+    for other in "${others[@]}"; do ob+=("$(sample "$other")"); done
     t1=$(now_ms)
-    awk -v a="$a" -v b="$b" -v ms=$((t1 - t0)) -v hz="$clk_tck" 'BEGIN {
-        split(a, x, " "); split(b, y, " "); s = ms / 1000
-        printf "%.2f %.3f %.3f\n", (y[1] - x[1]) / s, (y[2] - x[2]) / hz / s * 100, (y[3] - x[3]) / 1e9 / s * 100
+    awk -v a="$a" -v b="$b" -v am="$am" -v bm="$bm" -v oa="${oa[*]}" -v ob="${ob[*]}" -v ms=$((t1 - t0)) \
+        -v hz="$clk_tck" 'BEGIN {
+        split(a, x, " "); split(b, y, " "); split(am, xm, " "); split(bm, ym, " "); s = ms / 1000
+        printf "%.2f %.3f %.3f %.2f", (y[1] - x[1]) / s, (y[2] - x[2]) / hz / s * 100, (y[3] - x[3]) / 1e9 / s * 100,
+            (ym[1] - xm[1]) / s
+        n = split(oa, u, " "); split(ob, v, " ")
+        for (i = 1; i <= n; i += 3)
+            printf " %.2f %.3f", (v[i] - u[i]) / s, (v[i + 2] - u[i + 2]) / 1e9 / s * 100
+        printf "\n"
     }'
 }
 
@@ -289,16 +328,19 @@ launch() {
     x_floor) start_program "$x_floor" ;;
     zellory_exe) start_program wine "$w_zellory" ;;
     win32_floor) start_program wine "$w_floor" ;;
+    qt_dialog_floor) start_program "$qt_dialog_floor" ;;
+    win32_dialog_floor) start_program wine "$w_dialog_floor" ;;
     *) fail "no program named $1" ;;
     esac
 }
 
-# startup_rounds FILE NAME...: the named programs take turns, $runs rounds
-# after a warm-up round, each round starting with a different one; a line
-# "NAME MS VMHWM_KB VMRSS_KB" a run goes to FILE.
-startup_rounds() {
-    local file=$1 run k i
-    shift
+# take_turns FILE MEASURE NAME...: the named programs take turns, $runs
+# rounds after a warm-up round, each round starting with a different one:
+# each is started, left $settle s, measured by MEASURE NAME (which prints the
+# rest of a line) and ended; a line "NAME ..." a run goes to FILE.
+take_turns() {
+    local file=$1 measure=$2 run k i line
+    shift 2
     local -a names=("$@")
     : >"$file"
     for ((run = 0; run <= runs; run++)); do
@@ -306,12 +348,19 @@ startup_rounds() {
             i=$(((run + k) % ${#names[@]}))
             launch "${names[$i]}"
             sleep "$settle"
-            p_hwm=$(status_kb "$P_PID" VmHWM)
-            p_rss=$(status_kb "$P_PID" VmRSS)
+            line=$("$measure" "${names[$i]}") || fail "${names[$i]} could not be measured"
             stop_program
-            ((run == 0)) || echo "${names[$i]} $P_MS $p_hwm $p_rss" >>"$file"
+            ((run == 0)) || echo "${names[$i]} $line" >>"$file"
         done
     done
+}
+
+# startup_rounds FILE NAME...: a line "NAME MS VMHWM_KB VMRSS_KB" a run.
+startup_measure() { echo "$P_MS $(status_kb "$P_PID" VmHWM) $(status_kb "$P_PID" VmRSS)"; }
+startup_rounds() {
+    local file=$1
+    shift
+    take_turns "$file" startup_measure "$@"
 }
 
 # startup_figures FILE NAME...: fills start, start_min, start_max, hwm and
@@ -331,7 +380,8 @@ startup_figures() {
 
 # idle_rounds FILE FLOOR PROGRAM TAG: $rounds rounds of the floor idle, then
 # the program idle with the information window hidden and shown; lines
-# "FLOOR ...", "TAG_hidden ..." and "TAG_shown ..." go to FILE.
+# "FLOOR ...", "TAG_hidden ..." and "TAG_shown ..." go to FILE, the shown
+# ones with the window system's processes (window_system) measured beside.
 idle_rounds() {
     local file=$1 floor=$2 program=$3 tag=$4 round
     : >"$file"
@@ -346,19 +396,28 @@ idle_rounds() {
         echo "${tag}_hidden $(idle_cost "$P_PID" "$idle_s")" >>"$file"
         show_information
         sleep "$shown_wait"
-        echo "${tag}_shown $(idle_cost "$P_PID" "$idle_s")" >>"$file"
+        echo "${tag}_shown $(idle_cost "$P_PID" "$idle_s" "${window_system[@]}")" >>"$file"
         stop_program
     done
 }
 
-declare -A wake cpu cpuns
+declare -A wake cpu cpuns mainwake syswake syscpu
 idle_figures() {
-    local file=$1 what
+    local file=$1 what k
     shift
     for what in "$@"; do
         wake[$what]=$(column_of "$file" "$what" 2 | median)
         cpu[$what]=$(column_of "$file" "$what" 3 | median)
         cpuns[$what]=$(column_of "$file" "$what" 4 | median)
+        mainwake[$what]=$(column_of "$file" "$what" 5 | median)
+        # The window system's processes, one pair of columns each, and
+        # their sum.
+        for ((k = 0; k < ${#window_system[@]}; k++)); do
+            syswake[$what.$k]=$(column_of "$file" "$what" $((6 + 2 * k)) | median)
+            syscpu[$what.$k]=$(column_of "$file" "$what" $((7 + 2 * k)) | median)
+        done
+        syswake[$what]=$(awk -v w="$what" '$1 == w { s = 0; for (i = 6; i <= NF; i += 2) s += $i; print s }' "$file" | median)
+        syscpu[$what]=$(awk -v w="$what" '$1 == w { s = 0; for (i = 7; i <= NF; i += 2) s += $i; print s }' "$file" | median)
     done
 }
 
@@ -403,6 +462,43 @@ scroll_real() {
 }
 # scroll_field FILE KEY: one figure of frame_shift.py's summary.
 scroll_field() { sed -n "s/^summary .* $2=\([^ ]*\).*/\1/p" "$1"; }
+
+# click_point NAME: where a person clicks to open the dialog, in the main
+# window's pixels: the program's first sponsor label (Spedia, 50 by 15 at
+# 80,48 of the 139-pixel-high client area under the menu bar), or the middle
+# of a dialog floor's window, which is all label.
+click_point() {
+    local width height
+    eval "$(xdotool getwindowgeometry --shell "$((P_WIN))" | grep -E '^(WIDTH|HEIGHT)=')"
+    width=$WIDTH height=$HEIGHT
+    case $1 in
+    zellory | zellory_exe) echo "105 $((height - 139 + 55))" ;;
+    *) echo "$((width / 2)) $((height / 2))" ;;
+    esac
+}
+
+# dialog_rounds FILE NAME...: each clicked where its dialog opens; a line
+# "NAME MS" a run.
+dialog_measure() {
+    local point out
+    point=$(click_point "$1")
+    # shellcheck disable=SC2086 # the point is two numbers
+    out=$("$build/bench_click_map" -t 20 "$P_WIN" $point) || return 1
+    echo "${out%% *}"
+}
+dialog_rounds() {
+    local file=$1
+    shift
+    take_turns "$file" dialog_measure "$@"
+}
+declare -A dialog_ms
+dialog_figures() {
+    local file=$1 name
+    shift
+    for name in "$@"; do
+        dialog_ms[$name]=$(column_of "$file" "$name" 2 | median)
+    done
+}
 
 # The stand-in opener notes its process id and then becomes a sleep, so it
 # can be ended by id afterwards.
@@ -454,6 +550,12 @@ say "idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Qt fl
 idle_rounds "$tmp/idle" qt_floor zellory zellory
 idle_figures "$tmp/idle" qt_floor zellory_hidden zellory_shown
 
+# ------------------------------------------------------------------ dialog
+
+say "description dialog: $runs clicks each after a warm-up, the program and the dialog floor"
+dialog_rounds "$tmp/dialog" zellory qt_dialog_floor
+dialog_figures "$tmp/dialog" zellory qt_dialog_floor
+
 # -------------------------------------------------------------- scrolling
 
 say "scrolling, simulated: ten minutes of late ticks"
@@ -492,6 +594,19 @@ timeout 180 wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot failed: $(ta
 # the cleanup ends it.
 timeout 60 wineserver -w || fail "Wine's server did not end after wineboot"
 timeout 20 wineserver -p || fail "wineserver -p could not start a persistent server"
+# The persistent server of this run's prefix: the one that has the prefix in
+# its environment.
+wineserver_pid() {
+    local dir pid
+    for dir in /proc/[0-9]*; do
+        pid=${dir#/proc/}
+        [[ $(cat "$dir/comm" 2>/dev/null) == wineserver* ]] || continue
+        tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
+    done
+    return 1
+}
+ws_pid=$(wineserver_pid) || fail "the run's Wine server could not be found"
+window_system+=("$ws_pid")
 wine_version=$(timeout 20 wine --version 2>/dev/null || echo wine)
 
 say "Windows start-up and memory: $runs runs of each after a warm-up"
@@ -502,6 +617,10 @@ startup_figures "$tmp/startup_win" "${w_names[@]}"
 say "Windows idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Win32 floor"
 idle_rounds "$tmp/idle_win" win32_floor zellory_exe zellory_exe
 idle_figures "$tmp/idle_win" win32_floor zellory_exe_hidden zellory_exe_shown
+
+say "Windows description dialog: $runs clicks each after a warm-up, the program and the dialog floor"
+dialog_rounds "$tmp/dialog_win" zellory_exe win32_dialog_floor
+dialog_figures "$tmp/dialog_win" zellory_exe win32_dialog_floor
 
 say "Windows scrolling, real: the information window for ${span_s} s with every core busy"
 scroll_real zellory_exe "$tmp/scroll_win"
@@ -550,10 +669,21 @@ start_ratio=$(calc "%.2f" "${start[zellory]} / ${start[qt_floor]}")
 hwm_diff=$(calc "%+.1f" "(${hwm[zellory]} - ${hwm[qt_floor]}) / 1024")
 rss_diff=$(calc "%+.1f" "(${rss[zellory]} - ${rss[qt_floor]}) / 1024")
 
-met_start=$(yes_no "${start[zellory]} <= 1.25 * ${start[qt_floor]}")
-met_hwm=$(yes_no "${hwm[zellory]} - ${hwm[qt_floor]} <= 8 * 1024")
+# A step of the information window is its panel's interval, 100 ms: ten a
+# second.
+steps_per_s=10
+per_step() { calc "%.2f" "$1 / $steps_per_s"; }
+dialog_ratio=$(calc "%.2f" "${dialog_ms[zellory]} / ${dialog_ms[qt_dialog_floor]}")
+
+met_start=$(yes_no "${start[zellory]} <= 1.10 * ${start[qt_floor]}")
+met_hwm=$(yes_no "${hwm[zellory]} - ${hwm[qt_floor]} <= 3 * 1024")
 met_wake=$(yes_no "${wake[zellory_hidden]} <= ${wake[qt_floor]}")
-met_shown=$(yes_no "${cpu[zellory_shown]} <= 0.5")
+# CPU is judged on the time on a CPU from schedstat: a clock tick is 0.1 % of
+# ten seconds, too coarse for a goal of 0.25 %.
+met_shown=$(yes_no "${cpuns[zellory_shown]} <= 0.25")
+met_step=$(yes_no "${wake[zellory_shown]} <= 2 * $steps_per_s")
+met_sys=$(yes_no "${syscpu[zellory_shown]} <= ${cpuns[zellory_shown]}")
+met_dialog=$(yes_no "${dialog_ms[zellory]} <= 1.5 * ${dialog_ms[qt_dialog_floor]}")
 met_sim=$(yes_no "$sim_worst_any <= 1 && $sim_worst_paint <= 1")
 met_real=$(yes_no "$real_max <= 1")
 met_ol=$(yes_no "$ol_max <= 5")
@@ -562,10 +692,14 @@ w_start_ratio=$(calc "%.2f" "${start[zellory_exe]} / ${start[win32_floor]}")
 w_hwm_diff=$(calc "%+.1f" "(${hwm[zellory_exe]} - ${hwm[win32_floor]}) / 1024")
 w_rss_diff=$(calc "%+.1f" "(${rss[zellory_exe]} - ${rss[win32_floor]}) / 1024")
 w_ol_ratio=$(calc "%.2f" "${wol[zellory_median_ms]} / ${wol[floor_median_ms]}")
-w_met_start=$(yes_no "${start[zellory_exe]} <= 1.3 * ${start[win32_floor]}")
+w_dialog_ratio=$(calc "%.2f" "${dialog_ms[zellory_exe]} / ${dialog_ms[win32_dialog_floor]}")
+w_met_start=$(yes_no "${start[zellory_exe]} <= 1.10 * ${start[win32_floor]}")
 w_met_hwm=$(yes_no "${hwm[zellory_exe]} - ${hwm[win32_floor]} <= 3 * 1024")
 w_met_wake=$(yes_no "${wake[zellory_exe_hidden]} <= ${wake[win32_floor]}")
-w_met_shown=$(yes_no "${cpu[zellory_exe_shown]} <= 0.5")
+w_met_shown=$(yes_no "${cpuns[zellory_exe_shown]} <= 0.25")
+w_met_step=$(yes_no "${wake[zellory_exe_shown]} <= 2 * $steps_per_s")
+w_met_sys=$(yes_no "${syscpu[zellory_exe_shown]} <= ${cpuns[zellory_exe_shown]}")
+w_met_dialog=$(yes_no "${dialog_ms[zellory_exe]} <= 1.5 * ${dialog_ms[win32_dialog_floor]}")
 w_met_real=$(yes_no "$w_real_max <= 1")
 w_met_ol=$(yes_no "${wol[zellory_max_ms]} <= 5")
 
@@ -601,13 +735,15 @@ fi
     echo
     echo "| Measure | Zellory | Qt floor | X floor | Zellory against the Qt floor | Goal | Met |"
     echo "| --- | ---: | ---: | ---: | ---: | --- | --- |"
-    echo "| Start-up, exec to main window mapped (median of $runs, ms) | $(calc %.1f "${start[zellory]}") | $(calc %.1f "${start[qt_floor]}") | $(calc %.1f "${start[x_floor]}") | ${start_ratio}x | within 1.25x the Qt floor | $met_start |"
-    echo "| Peak resident memory, VmHWM (MB) | $(mb "${hwm[zellory]}") | $(mb "${hwm[qt_floor]}") | $(mb "${hwm[x_floor]}") | $hwm_diff MB | within 8 MB of the Qt floor | $met_hwm |"
+    echo "| Start-up, exec to main window mapped (median of $runs, ms) | $(calc %.1f "${start[zellory]}") | $(calc %.1f "${start[qt_floor]}") | $(calc %.1f "${start[x_floor]}") | ${start_ratio}x | within 1.10x the Qt floor | $met_start |"
+    echo "| Peak resident memory, VmHWM (MB) | $(mb "${hwm[zellory]}") | $(mb "${hwm[qt_floor]}") | $(mb "${hwm[x_floor]}") | $hwm_diff MB | within 3 MB of the Qt floor | $met_hwm |"
     echo "| Steady resident memory, VmRSS ${settle} s after the map (MB) | $(mb "${rss[zellory]}") | $(mb "${rss[qt_floor]}") | $(mb "${rss[x_floor]}") | $rss_diff MB | | |"
     echo "| Idle, information window hidden: wake-ups/s | ${wake[zellory_hidden]} | ${wake[qt_floor]} | | $(calc %+.2f "${wake[zellory_hidden]} - ${wake[qt_floor]}") | no more than the Qt floor | $met_wake |"
     echo "| Idle, information window hidden: CPU % of a core | ${cpu[zellory_hidden]} | ${cpu[qt_floor]} | | $(calc %+.3f "${cpu[zellory_hidden]} - ${cpu[qt_floor]}") | | |"
-    echo "| Information window shown: wake-ups/s | ${wake[zellory_shown]} | | | | | |"
-    echo "| Information window shown: CPU % of a core | ${cpu[zellory_shown]} | | | | at most 0.5 % | $met_shown |"
+    echo "| Information window shown: wake-ups per 100 ms step (main thread alone) | $(per_step "${wake[zellory_shown]}") ($(per_step "${mainwake[zellory_shown]}")) | | | | at most 2 | $met_step |"
+    echo "| Information window shown: CPU % of a core (schedstat) | ${cpuns[zellory_shown]} | | | | at most 0.25 % | $met_shown |"
+    echo "| Information window shown: the X server's wake-ups per step, CPU % | $(per_step "${syswake[zellory_shown]}"), ${syscpu[zellory_shown]} | | | | CPU no more than the program's | $met_sys |"
+    echo "| Label click to the description dialog mapped (median of $runs, ms) | ${dialog_ms[zellory]} | ${dialog_ms[qt_dialog_floor]} (dialog floor) | | ${dialog_ratio}x | within 1.5x the dialog floor | $met_dialog |"
     echo "| Scrolling, simulated late ticks: largest \|shown - clock\| (px) | $sim_worst_any | | | | within 1 px | $met_sim |"
     echo "| Scrolling, real, every core busy: largest \|moved - clock\| (px) | $real_max | | | | within 1 px | $met_real |"
     echo "| OpenLink return time, median / max of $openlink_calls (ms) | $ol_median / $ol_max | | | | within 5 ms | $met_ol |"
@@ -684,13 +820,15 @@ fi
     echo
     echo "| Measure | zellory.exe | Win32 floor | against the floor | Linux program | Goal | Met |"
     echo "| --- | ---: | ---: | ---: | ---: | --- | --- |"
-    echo "| Start-up, exec to main window mapped (median of $runs, ms) | $(calc %.1f "${start[zellory_exe]}") | $(calc %.1f "${start[win32_floor]}") | ${w_start_ratio}x | $(calc %.1f "${start[zellory]}") | within 1.3x the Win32 floor | $w_met_start |"
+    echo "| Start-up, exec to main window mapped (median of $runs, ms) | $(calc %.1f "${start[zellory_exe]}") | $(calc %.1f "${start[win32_floor]}") | ${w_start_ratio}x | $(calc %.1f "${start[zellory]}") | within 1.10x the Win32 floor | $w_met_start |"
     echo "| Peak resident memory, VmHWM (MB) | $(mb "${hwm[zellory_exe]}") | $(mb "${hwm[win32_floor]}") | $w_hwm_diff MB | $(mb "${hwm[zellory]}") | within 3 MB of the Win32 floor | $w_met_hwm |"
     echo "| Steady resident memory, VmRSS ${settle} s after the map (MB) | $(mb "${rss[zellory_exe]}") | $(mb "${rss[win32_floor]}") | $w_rss_diff MB | $(mb "${rss[zellory]}") | | |"
     echo "| Idle, information window hidden: wake-ups/s | ${wake[zellory_exe_hidden]} | ${wake[win32_floor]} | $(calc %+.2f "${wake[zellory_exe_hidden]} - ${wake[win32_floor]}") | ${wake[zellory_hidden]} | no more than the Win32 floor | $w_met_wake |"
     echo "| Idle, information window hidden: CPU % of a core | ${cpu[zellory_exe_hidden]} | ${cpu[win32_floor]} | $(calc %+.3f "${cpu[zellory_exe_hidden]} - ${cpu[win32_floor]}") | ${cpu[zellory_hidden]} | | |"
-    echo "| Information window shown: wake-ups/s | ${wake[zellory_exe_shown]} | | | ${wake[zellory_shown]} | | |"
-    echo "| Information window shown: CPU % of a core | ${cpu[zellory_exe_shown]} | | | ${cpu[zellory_shown]} | at most 0.5 % | $w_met_shown |"
+    echo "| Information window shown: wake-ups per 100 ms step (main thread alone) | $(per_step "${wake[zellory_exe_shown]}") ($(per_step "${mainwake[zellory_exe_shown]}")) | | | $(per_step "${wake[zellory_shown]}") | at most 2 | $w_met_step |"
+    echo "| Information window shown: CPU % of a core (schedstat) | ${cpuns[zellory_exe_shown]} | | | ${cpuns[zellory_shown]} | at most 0.25 % | $w_met_shown |"
+    echo "| Information window shown: the X server's and Wine's server's wake-ups per step, CPU % | $(per_step "${syswake[zellory_exe_shown.0]}") and $(per_step "${syswake[zellory_exe_shown.1]}"), ${syscpu[zellory_exe_shown.0]} and ${syscpu[zellory_exe_shown.1]} | | | $(per_step "${syswake[zellory_shown]}"), ${syscpu[zellory_shown]} | CPU together no more than the program's | $w_met_sys |"
+    echo "| Label click to the description dialog mapped (median of $runs, ms) | ${dialog_ms[zellory_exe]} | ${dialog_ms[win32_dialog_floor]} (dialog floor) | ${w_dialog_ratio}x | ${dialog_ms[zellory]} | within 1.5x the dialog floor | $w_met_dialog |"
     echo "| Scrolling, real, every core busy: largest \|moved - clock\| (px) | $w_real_max | | | $real_max | within 1 px | $w_met_real |"
     echo "| OpenLink return time, median / max of $openlink_calls (ms) | ${wol[zellory_median_ms]} / ${wol[zellory_max_ms]} | ${wol[floor_median_ms]} / ${wol[floor_max_ms]} | ${w_ol_ratio}x | $ol_median / $ol_max | within 5 ms | $w_met_ol |"
     echo "| Executable, stripped (kB) | $size_exe | $size_w_floor | | $size_linux | beside the Linux binary | |"
@@ -772,6 +910,9 @@ if ! $smoke; then
     [[ $met_hwm == yes ]] || missed+=("peak memory")
     [[ $met_wake == yes ]] || missed+=("hidden wake-ups")
     [[ $met_shown == yes ]] || missed+=("shown CPU")
+    [[ $met_step == yes ]] || missed+=("shown wake-ups")
+    [[ $met_sys == yes ]] || missed+=("the X server's share")
+    [[ $met_dialog == yes ]] || missed+=("description dialog")
     [[ $met_sim == yes ]] || missed+=("simulated scrolling")
     [[ $met_real == yes ]] || missed+=("real scrolling")
     [[ $met_ol == yes ]] || missed+=("OpenLink")
@@ -779,6 +920,9 @@ if ! $smoke; then
     [[ $w_met_hwm == yes ]] || missed+=("Windows peak memory")
     [[ $w_met_wake == yes ]] || missed+=("Windows hidden wake-ups")
     [[ $w_met_shown == yes ]] || missed+=("Windows shown CPU")
+    [[ $w_met_step == yes ]] || missed+=("Windows shown wake-ups")
+    [[ $w_met_sys == yes ]] || missed+=("the window system's share under Wine")
+    [[ $w_met_dialog == yes ]] || missed+=("Windows description dialog")
     [[ $w_met_real == yes ]] || missed+=("Windows real scrolling")
     [[ $w_met_ol == yes ]] || missed+=("Windows OpenLink")
     if ((${#missed[@]} == 0)); then

@@ -92,7 +92,9 @@ void CaptionModel::Place()
         // draws it wider, the box grows right and down. The designed boxes
         // are one text height high, so a shadow's row beneath a descender
         // falls outside them and is not grown for.
-        const TSize content = peer->ContentSize();
+        TSize content = peer->NaturalSize();
+        if (content.width > bounds.width)
+            content = peer->ContentSizeWithin(bounds.width);
         bounds.width = std::max(bounds.width, content.width);
         bounds.height = std::max(bounds.height, content.height);
     }
@@ -278,37 +280,50 @@ TSize RoomFor(const FormModel& form, const ControlModel& c)
     return {right - me.left, bottom - me.top};
 }
 
-}  // namespace
-
-void FormModel::Layout()
+// What each component's content needs of the window's scale.
+std::vector<ContentNeed> ContentNeeds(const FormModel& form)
 {
     std::vector<ContentNeed> needs;
-    for (const ControlModel* c : controls) {
+    for (const ControlModel* c : form.controls) {
         if (!c->peer)
             continue;
-        const TSize content = c->peer->ContentSize();
+        TSize content = c->peer->NaturalSize();
         if (content.width <= 0 && content.height <= 0)
             continue;
         TSize designed{c->props.bounds.width, c->props.bounds.height};
         if (c->props.alignClient)
-            designed = ClientDesignSize();
+            designed = form.ClientDesignSize();
         switch (c->kind) {
             case ControlKind::Label:
             case ControlKind::ShadowLabel:
                 if (static_cast<const CaptionModel*>(c)->autoSize)
-                    designed = RoomFor(*this, *c);
+                    designed = RoomFor(form, *c);
                 break;
             case ControlKind::Panel:
                 designed.height = 0;  // the text scrolls through; only its width must fit
                 break;
             default: break;
         }
+        // The scale is never below the font's, so a content whose natural
+        // width fits at that scale raises it no further, however narrow it
+        // could be drawn.
+        if (designed.width > 0 && content.width > designed.width * form.fontScale)
+            content = c->peer->ContentSize();
         needs.push_back({content, designed});
     }
+    return needs;
+}
+
+}  // namespace
+
+void FormModel::Layout()
+{
     // In the faces the layout was drawn in, at their own size, every designed
     // number holds by definition (the information window's widest line runs
-    // a pixel past its panel in one of them, as it did when designed).
-    layoutScale = fontScale == 1.0 && backend::DesignedFacesInUse() ? 1.0 : LayoutScaleFor(fontScale, needs);
+    // a pixel past its panel in one of them, as it did when designed), so
+    // nothing needs measuring.
+    const bool asDesigned = fontScale == 1.0 && backend::DesignedFacesInUse();
+    layoutScale = asDesigned ? 1.0 : LayoutScaleFor(fontScale, ContentNeeds(*this));
     for (ControlModel* c : controls)
         c->Place();
     loaded = true;

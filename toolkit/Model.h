@@ -47,6 +47,17 @@ public:
     // its rows with the box's margins, the panel's widest line. Zero where
     // nothing must fit.
     virtual TSize ContentSize() const { return {}; }
+    // The content's size before any narrowing: never smaller than
+    // ContentSize() and cheaper to learn, so a box that holds it needs no
+    // further measuring. The same where the platform narrows nothing.
+    virtual TSize NaturalSize() const { return ContentSize(); }
+    // ContentSize() where that is wider than width; where the content can be
+    // drawn within width, a size of it no wider, found with less measuring.
+    virtual TSize ContentSizeWithin(int width) const
+    {
+        static_cast<void>(width);
+        return ContentSize();
+    }
 };
 
 struct ControlModel {

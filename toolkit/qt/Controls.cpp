@@ -1,4 +1,6 @@
 // The components' widgets on Qt Widgets, one peer for each kind.
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +9,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
+#include <array>
 #include <functional>
 
 #include "toolkit/qt/Peers.h"
@@ -133,26 +137,32 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 
 namespace {
 
-// The font narrowed step by step until widthOf says the text fits room, but
-// never below the least narrowing the layouts allow; the font unchanged when
-// it fits already, the narrowest allowed when nothing fits. Stretch is
+// The stretch that narrows the font step by step until the text fits room,
+// but never below the least narrowing the layouts allow: the font unchanged
+// when it fits already, the narrowest allowed when nothing fits. Stretch is
 // absolute and a condensed face already has its own, so steps that do not
-// narrow are passed.
-QFont NarrowedToFit(const QFont& font, const std::function<int(const QFont&)>& widthOf, int room)
+// narrow are passed. widthAt gives the text's width at a stretch, or in the
+// font as declared for stretch 0; the answer is such a stretch, 0 for the
+// font unchanged.
+int NarrowedToFit(const QFont& font, const std::function<int(int)>& widthAt, int room)
 {
-    const int own = widthOf(font);
+    const int own = widthAt(0);
     if (own <= room)
-        return font;
-    QFont narrowed = font;
-    QFont best = font;
+        return 0;
+    // A bitmap face draws its strikes as they are at every stretch, so no
+    // step would narrow it; trying them all would load a font engine for
+    // each of the hundred stretches, which made start-up slow.
+    const QFontInfo resolved(font);
+    if (!QFontDatabase::isScalable(resolved.family(), resolved.styleName()))
+        return 0;
+    int best = 0;
     for (int stretch = 100; stretch >= 1; --stretch) {
-        narrowed.setStretch(stretch);
-        const int w = widthOf(narrowed);
+        const int w = widthAt(stretch);
         if (w >= own)
             continue;
         if (w * 100 < own * kLeastNarrowingPercent)
             break;
-        best = narrowed;
+        best = stretch;
         if (w <= room)
             break;
     }
@@ -164,28 +174,58 @@ QFont NarrowedToFit(const QFont& font, const std::function<int(const QFont&)>& w
 // layouts allow; the model grows a box that would need more.
 class CaptionPeer : public QtControlPeer {
 public:
-    CaptionPeer(CaptionModel& m, QWidget* w) : QtControlPeer(m, w), caption(m), font(w->font()) {}
+    CaptionPeer(CaptionModel& m, QWidget* w) : QtControlPeer(m, w), caption(m), font(w->font()) { widths.fill(-1); }
     void BoundsChanged() override
     {
         QtControlPeer::BoundsChanged();
-        widget->setFont(NarrowedToFit(font, widthOf(), caption.bounds.width - caption.shadowSize));
+        widget->setFont(Stretched(NarrowedToFit(font, widthAt(), caption.bounds.width - caption.shadowSize)));
     }
     TSize ContentSize() const override
     {
-        const int width = widthOf()(NarrowedToFit(font, widthOf(), 0));
-        const int height = QFontMetrics(font).height();
-        // The shadow's column to the side is room the box must have.
-        return {width + caption.shadowSize, height};
+        return SizeWithShadow(widthAt()(NarrowedToFit(font, widthAt(), 0)));
+    }
+    TSize NaturalSize() const override { return SizeWithShadow(widthAt()(0)); }
+    TSize ContentSizeWithin(int width) const override
+    {
+        // The narrowing stops at the first stretch that fits; where none
+        // does, it goes on to the narrowest allowed, as ContentSize does.
+        return SizeWithShadow(widthAt()(NarrowedToFit(font, widthAt(), width - caption.shadowSize)));
     }
 
 private:
-    std::function<int(const QFont&)> widthOf() const
+    // The shadow's column to the side is room the box must have.
+    TSize SizeWithShadow(int textWidth) const
     {
-        const QString text = FromAnsi(caption.caption);
-        return [text](const QFont& f) { return QFontMetrics(f).size(Qt::TextSingleLine, text).width(); };
+        return {textWidth + caption.shadowSize, QFontMetrics(font).height()};
+    }
+    QFont Stretched(int stretch) const
+    {
+        QFont f = font;
+        if (stretch != 0)
+            f.setStretch(stretch);
+        return f;
+    }
+    // Each width is measured once for the caption it belongs to: every
+    // stretch tried loads a font engine and lays the text out anew, and the
+    // layout asks for the same widths again each time the box is placed.
+    std::function<int(int)> widthAt() const
+    {
+        const std::string& text = caption.caption;
+        if (text != measuredText) {
+            measuredText = text;
+            widths.fill(-1);
+        }
+        return [this](int stretch) {
+            int& w = widths[static_cast<std::size_t>(stretch)];
+            if (w < 0)
+                w = QFontMetrics(Stretched(stretch)).size(Qt::TextSingleLine, FromAnsi(measuredText)).width();
+            return w;
+        };
     }
     CaptionModel& caption;
     QFont font;  // as declared, before any narrowing
+    mutable std::string measuredText;  // the caption the widths belong to
+    mutable std::array<int, 101> widths{};  // by stretch; -1 where not measured yet
 };
 
 class LabelPeer : public CaptionPeer {
@@ -362,9 +402,11 @@ public:
 // -------------------------------------------------------- scrolling panel
 
 ScrollPanel::ScrollPanel(PanelModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), lines_(LineList(model.lines))
+    : QWidget(parent), model_(model), lines_(LineList(model.lines)), drawn_(static_cast<std::size_t>(lines_.size()))
 {
-    setAutoFillBackground(true);
+    // The panel fills what it paints itself, with the one painter a step
+    // needs; Qt would otherwise open another to fill the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ScrollPanel::step);
@@ -409,20 +451,72 @@ void ScrollPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     shownOffset_ = model_.Offset();
+    drawn_.assign(drawn_.size(), QPixmap());
+}
+
+void ScrollPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The drawn lines hold the font and the colours they were drawn in.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        drawn_.assign(drawn_.size(), QPixmap());
+}
+
+namespace {
+constexpr int kLineFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+}
+
+const QPixmap* ScrollPanel::drawnLine(int i)
+{
+    // A picture can be placed only on whole device pixels.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != std::floor(ratio))
+        return nullptr;
+    QPixmap& line = drawn_[static_cast<std::size_t>(i)];
+    if (line.isNull()) {
+        const QSize size(width(), model_.lineHeight);
+        line = QPixmap(size * ratio);
+        line.setDevicePixelRatio(ratio);
+        line.fill(palette().color(backgroundRole()));
+        QPainter p(&line);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(QPoint(0, 0), size), kLineFlags, lines_[i]);
+    }
+    return &line;
+}
+
+void ScrollPanel::dropLinesOutOfView()
+{
+    for (int i = 0; i < lines_.size(); ++i) {
+        QPixmap& line = drawn_[static_cast<std::size_t>(i)];
+        const int top = model_.LineTop(i, shownOffset_);
+        if (!line.isNull() && (top >= height() || top + model_.lineHeight <= 0))
+            line = QPixmap();
+    }
 }
 
 void ScrollPanel::paintEvent(QPaintEvent* event)
 {
+    // Each line is laid out and drawn once, when it comes into view, and
+    // copied from that picture while it crosses the panel: the strip a step
+    // brings in would otherwise shape every line crossing it again.
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
     const int lineHeight = model_.lineHeight;
     const QRect dirty = event->rect();
+    p.fillRect(dirty, palette().brush(backgroundRole()));
     for (int i = 0; i < lines_.size(); ++i) {
         const QRect lineRect(0, model_.LineTop(i, shownOffset_), width(), lineHeight);
-        if (lineRect.intersects(dirty) && !lines_[i].isEmpty())
-            p.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, lines_[i]);
+        if (!lineRect.intersects(dirty) || lines_[i].isEmpty())
+            continue;
+        if (const QPixmap* line = drawnLine(i))
+            p.drawPixmap(lineRect.topLeft(), *line);
+        else
+            p.drawText(lineRect, kLineFlags, lines_[i]);
     }
+    dropLinesOutOfView();
 }
 
 namespace {

@@ -120,7 +120,19 @@ std::unique_ptr<QApplication> StartGuiApplication(int& argc, char** argv)
     }
     StartMessages::Current() = &messages;
     messages.previous = qInstallMessageHandler(&StartMessages::Handle);
+    // The windows' pictures go to the X server through the connection, not
+    // shared memory: with shared memory Qt waits for the server to finish
+    // reading before drawing into the same rows again, and the information
+    // window draws its bottom strip anew every 100 ms, so each step was a
+    // round trip that woke the program twice more. The setting is read once,
+    // as the connection opens, and is not passed on to the programs that
+    // OpenLink starts. A user's own choice stands.
+    const bool setHere = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (setHere)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     auto app = std::make_unique<QApplication>(argc, argv);
+    if (setHere)
+        qunsetenv("QT_XCB_NO_MITSHM");
     qInstallMessageHandler(messages.previous);
     std::lock_guard<std::mutex> lock(messages.mutex);
     for (std::size_t i = 0; i < messages.held.size(); ++i) {

@@ -1,10 +1,13 @@
 #pragma once
 // The widgets behind the components.
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+
+#include <vector>
 
 #include "toolkit/Model.h"
 
@@ -85,13 +88,20 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void step();
     void scheduleNext();
+    // Line i as drawn on the panel's colour, in a picture of its own; null
+    // where the screen's ratio would put the line between device pixels.
+    const QPixmap* drawnLine(int i);
+    // Forgets the drawn lines that lie wholly outside the panel.
+    void dropLinesOutOfView();
 
     PanelModel& model_;
     QStringList lines_;
+    std::vector<QPixmap> drawn_;  // by line; null until the line comes into view
     int shownOffset_ = 0;
     QTimer timer_;
 };
