@@ -32,13 +32,16 @@ const FormLayout<TAboutBox>& TAboutBox::Layout()
     static const C kComponents[] = {
         {.props = {.name = "Bevel1", .bounds = {64, 16, 217, 129}},
          .kind = BevelSpec<F>{.slot = &F::Bevel1, .shape = TBevelShape::bsBox, .style = TBevelStyle::bsLowered}},
+        // The name and the version (RxLabel1) say what the box is for: a
+        // screen reader announces them when the box opens.
         {.props = {.name = "Label1",
                    .bounds = {72, 24, 90, 19},
                    .font = TFont{.name = "Times New Roman",
                                  .height = -16,
                                  .color = clBlue,
                                  .style = fsBold | fsItalic,
-                                 .charset = kRussian}},
+                                 .charset = kRussian},
+                   .describesForm = true},
          .kind = LabelSpec<F>{.slot = &F::Label1, .caption = "Zellory"}},
         {.props = {.name = "Image1", .bounds = {8, 48, 41, 41}},
          .kind = ImageSpec<F>{.slot = &F::Image1, .picture = "about.jpg", .stretch = true}},
@@ -56,7 +59,8 @@ const FormLayout<TAboutBox>& TAboutBox::Layout()
                    .showHint = true,
                    .cursor = TCursor::crHandPoint},
          .kind = LabelSpec<F>{.slot = &F::Label5, .caption = deployer::kHomePage, .onClick = &F::Label5Click}},
-        {.props = {.name = "RxLabel1", .bounds = {72, 48, 61, 13}}, .kind = Shadowed(&F::RxLabel1, "Version 2.00")},
+        {.props = {.name = "RxLabel1", .bounds = {72, 48, 61, 13}, .describesForm = true},
+         .kind = Shadowed(&F::RxLabel1, "Version 2.00")},
         {.props = {.name = "RxLabel2", .bounds = {72, 72, 151, 13}},
          .kind = Shadowed(&F::RxLabel2, deployer::kCopyright)},
         {.props = {.name = "RxLabel3", .bounds = {72, 96, 33, 13}}, .kind = Shadowed(&F::RxLabel3, "E-mail:")},

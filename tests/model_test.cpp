@@ -44,6 +44,31 @@ TEST(ShortCuts, TextAndKeysComeFromTheOneCode)
     EXPECT_EQ(tk::ShortCutOf({}), 0);
 }
 
+TEST(ScreenReaders, ACaptionReadsWithoutItsAccessMarkWhichGivesItsAccessKey)
+{
+    struct Case {
+        const char* caption;
+        const char* reads;
+        char key;
+    };
+    const Case cases[] = {
+        {"&Information", "Information", 'I'},
+        {"&About...", "About...", 'A'},
+        {"Home &Page", "Home Page", 'P'},
+        {"Salt && &Pepper", "Salt & Pepper", 'P'},
+        {"R&&D", "R&D", 0},
+        {"No mark", "No mark", 0},
+        {"Trailing &", "Trailing ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(tk::WithoutAccessMarks(c.caption), c.reads);
+        tk::MenuItemModel item;
+        item.caption = c.caption;
+        EXPECT_EQ(item.AccessKey(), c.key);
+    }
+}
+
 TEST(WindowScale, FontsScaleByTheTextHeightAndBoxesFurtherWhereATextWouldNotFit)
 {
     EXPECT_DOUBLE_EQ(tk::FontScaleFor(13, 13), 1.0);

@@ -33,6 +33,9 @@ struct TControlProps {
     TCursor cursor = TCursor::crDefault;
     int tabOrder = -1;  // -1: takes no keyboard focus
     bool alignClient = false;
+    // The component's text is part of what its window is for, as a screen
+    // reader announces it when the window opens.
+    bool describesForm = false;
 };
 
 class TControl {

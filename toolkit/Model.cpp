@@ -158,6 +158,18 @@ std::string MenuItemModel::MenuText() const
     return keys.empty() ? caption : caption + "\t" + keys;
 }
 
+char MenuItemModel::AccessKey() const
+{
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] != '&')
+            return caption[i + 1];
+        ++i;
+    }
+    return 0;
+}
+
 void MenuItemModel::Choose()
 {
     if (onClick)
@@ -403,6 +415,60 @@ double LayoutScaleFor(double fontScale, const std::vector<ContentNeed>& needs)
             scale = std::max(scale, static_cast<double>(n.content.height) / n.designed.height);
     }
     return scale;
+}
+
+std::string WithoutAccessMarks(std::string_view caption)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && ++i == caption.size())
+            break;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+std::string AccessibleName(const ControlModel& control)
+{
+    switch (control.kind) {
+        case ControlKind::Label:
+        case ControlKind::ShadowLabel: return static_cast<const CaptionModel&>(control).caption;
+        case ControlKind::Image: return control.HasOwnHint() ? control.props.hint : std::string();
+        case ControlKind::Button: return WithoutAccessMarks(static_cast<const ButtonModel&>(control).caption);
+        case ControlKind::Memo: {
+            // A text box has no caption of its own. Its window tells what it
+            // holds: the declared caption names the kind of text, and the
+            // caption shown now, where it differs, names its subject.
+            const FormModel& form = control.Form();
+            const std::string kind = form.props.caption;
+            if (form.caption.empty() || form.caption == kind)
+                return kind;
+            return kind.empty() ? form.caption : kind + " of " + form.caption;
+        }
+        default: return {};
+    }
+}
+
+std::string AccessibleDescription(const FormModel& form)
+{
+    std::string description;
+    for (const ControlModel* c : form.controls) {
+        if (!c->props.describesForm || !c->visible)
+            continue;
+        const std::string name = AccessibleName(*c);
+        if (name.empty())
+            continue;
+        if (!description.empty())
+            description += ' ';
+        description += name;
+    }
+    return description;
+}
+
+std::string AccessibleDescription(const ControlModel& control)
+{
+    const std::vector<ControlModel*> order = control.Form().TabOrder();
+    return !order.empty() && order.front() == &control ? AccessibleDescription(control.Form()) : std::string();
 }
 
 namespace {

@@ -185,6 +185,9 @@ struct MenuItemModel {
     bool IsGroup() const { return parent != nullptr && parent->isBar; }
     // The caption as the menu shows it, with the shortcut's text after a tab.
     std::string MenuText() const;
+    // The character the caption marks with "&" as its access key, as
+    // written; 0 for none.
+    char AccessKey() const;
     void Choose();
 };
 
@@ -281,6 +284,25 @@ struct ContentNeed {
 };
 double FontScaleFor(int textHeight, int designTextHeight);
 double LayoutScaleFor(double fontScale, const std::vector<ContentNeed>& needs);
+
+// What a screen reader is told, the same on every window system.
+// A caption as it reads: "&" marks the access key and is dropped, "&&" is an
+// ampersand.
+std::string WithoutAccessMarks(std::string_view caption);
+// A component's accessible name: a caption's text as it reads (an ampersand
+// in a label is read out; in a button's caption it marks the access key and
+// is not), a picture's own hint, a text box's window's subject; "" for none.
+std::string AccessibleName(const ControlModel& control);
+// What a window is for, announced when it opens: the names of its shown
+// components declared to describe it (`describesForm`), in their order,
+// joined by spaces; "" for none.
+std::string AccessibleDescription(const FormModel& form);
+// The description a reader is to hear with a component: its window's, for
+// the component that has the focus when the window opens, else "". Readers
+// announce the focused component of a new window, and Orca speaks a
+// dialog's own description only when the dialog holds no label of three
+// words or more.
+std::string AccessibleDescription(const ControlModel& control);
 
 // A caption that the running font draws a little wider than its box may be
 // narrowed to fit, to no less than this share of its natural width (in
