@@ -19,6 +19,8 @@ add_library(zellory_toolkit STATIC
   toolkit/Model.cpp
   toolkit/Pixels.cpp
   toolkit/Shell.cpp
+  toolkit/win32/Accessible.cpp
+  toolkit/win32/Accessible.h
   toolkit/win32/Api.h
   toolkit/win32/Application.cpp
   toolkit/win32/Button.cpp

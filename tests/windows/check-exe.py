@@ -74,6 +74,9 @@ def main(path, version):
     # controls when the first hints are made, not with the program.
     check('shell32 not loaded with the program', 'shell32.dll' not in dlls, ', '.join(dlls))
     check('comctl32 not loaded with the program', 'comctl32.dll' not in dlls, ', '.join(dlls))
+    # The accessibility libraries come when a screen reader first asks.
+    for lib in ('oleacc.dll', 'oleaut32.dll', 'ole32.dll'):
+        check('%s not loaded with the program' % lib.split('.')[0], lib not in dlls, ', '.join(dlls))
 
     # The version record: numbers, language and code page, and the strings.
     if not hasattr(pe, 'VS_FIXEDFILEINFO') or not hasattr(pe, 'FileInfo'):

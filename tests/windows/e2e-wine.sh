@@ -85,6 +85,17 @@ e2e_wait_until 10 e2e_is_active "$E2E_MAIN" || e2e_fail "the main window never b
 e2e_say "e2e-wine: the main window is up after $((($(e2e_now_ms) - started) / 1000)) s"
 e2e_shot "$E2E_MAIN" wine-main >/dev/null
 
+# A screen reader in a process of its own finds a sponsor label as a link,
+# through the program's objects (built beside the tests, when they are).
+client=$(dirname "$exe")/tests/windows/zellory_msaa_client.exe
+if [[ -f $client ]]; then
+    timeout 60 wine "$client" PlatinClicks </dev/null >"$E2E_TMP/msaa-client.log" 2>&1 ||
+        e2e_fail "the MSAA client in another process did not find the link: $(tr -d '\r' <"$E2E_TMP/msaa-client.log")"
+    e2e_say "e2e-wine: $(grep -a '^msaa-client:' "$E2E_TMP/msaa-client.log" | tr -d '\r')"
+else
+    e2e_say "e2e-wine: no MSAA client built beside the program; the reader from another process is not checked"
+fi
+
 # The window's hint comes up where the pointer rests on the bare client area:
 # a window no window manager frames (override-redirect) that was not there
 # before, beside the pointer. The tooltips' library is loaded for it, by the

@@ -39,7 +39,8 @@ private:
         Spec spec = ChildSpec(L"BUTTON", BS_OWNERDRAW);
         const std::wstring caption = Wide(button_.caption);
         spec.title = caption.c_str();
-        if (CreateSystem(spec, false))
+        // Bound, so that readers asking the window are answered from the model.
+        if (CreateSystem(spec, true))
             Made();
     }
 

@@ -105,6 +105,14 @@ Window::Spec Windowed::ChildSpec(const wchar_t* windowClass, DWORD style) const
     return spec;
 }
 
+LRESULT Windowed::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    LRESULT result = 0;
+    if (access_.ComponentMessage(*this, msg, wp, lp, result))
+        return result;
+    return Default(msg, wp, lp);
+}
+
 void Windowed::Made()
 {
     HWND hwnd = Window::Hwnd();

@@ -7,6 +7,7 @@
 #include "toolkit/win32/Api.h"
 
 #include "toolkit/Model.h"
+#include "toolkit/win32/Accessible.h"
 #include "toolkit/win32/Window.h"
 
 namespace tk::win32 {
@@ -81,6 +82,12 @@ protected:
     // as a dialog's controls lie, so Tab visits them in their declared order
     // (which is the tab order).
     void Made();
+    // Answers screen readers' requests of the window; each kind passes on
+    // here what it leaves to the window's class.
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    AccessLink access_;
 };
 
 // The component behind a model, on this back end.

@@ -241,12 +241,15 @@ void FormWindow::Show()
     HWND focus = GetFocus();
     if (focus == nullptr || (focus != w && !IsChild(w, focus)))
         FocusFirst();
+    AnnounceShown(*this);
 }
 
 void FormWindow::Hide()
 {
-    if (Hwnd() != nullptr)
-        ShowWindow(Hwnd(), SW_HIDE);
+    if (Hwnd() == nullptr || !IsWindowVisible(Hwnd()))
+        return;
+    ShowWindow(Hwnd(), SW_HIDE);
+    AnnounceHidden(*this);
 }
 
 void FormWindow::FocusFirst()
@@ -313,6 +316,8 @@ void FormWindow::RequestClose()
 LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
     LRESULT result = 0;
+    if (access_.FormMessage(*this, msg, wp, lp, result))
+        return result;
     switch (msg) {
         case WM_ERASEBKGND: {
             RECT rc;

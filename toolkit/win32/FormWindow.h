@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/Model.h"
+#include "toolkit/win32/Accessible.h"
 #include "toolkit/win32/Gdi.h"
 #include "toolkit/win32/Hints.h"
 #include "toolkit/win32/Window.h"
@@ -97,6 +98,8 @@ private:
     // The modal run.
     bool modalDone_ = false;
     std::vector<HWND> disabled_;
+
+    AccessLink access_;  // what screen readers were handed
 };
 
 inline FormWindow& PeerOf(const FormModel& form)

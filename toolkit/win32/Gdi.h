@@ -93,6 +93,10 @@ private:
 };
 
 HINSTANCE Instance();
+// A library of the system's that the program loads only when first needed,
+// from the system's folder by its full path: never from the program's folder
+// or the current one. Null when it cannot be loaded.
+HMODULE LoadSystemLibrary(const wchar_t* name);
 
 // Texts are single-byte Windows-1251 strings; they become UTF-16 here, once,
 // on their way into the window system, whatever the user's ANSI code page.

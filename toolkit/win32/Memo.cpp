@@ -101,7 +101,7 @@ private:
     // no tabs and no new lines), so Enter still presses the dialog's button.
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override
     {
-        const LRESULT result = Default(msg, wp, lp);
+        const LRESULT result = Windowed::HandleMessage(msg, wp, lp);
         if (msg == WM_GETDLGCODE)
             return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
         return result;

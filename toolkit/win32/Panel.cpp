@@ -78,7 +78,7 @@ private:
             case WM_NCDESTROY: timerPeriod_ = 0; break;
             default: break;
         }
-        return Default(msg, wp, lp);
+        return Windowed::HandleMessage(msg, wp, lp);
     }
 
     LRESULT OnPaint()

@@ -9,29 +9,18 @@
 
 #include "toolkit/Model.h"
 #include "toolkit/Shell.h"
+#include "toolkit/win32/Gdi.h"
 
 namespace {
 
 using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-
-HMODULE LoadSystemLibrary(const wchar_t* name)
-{
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    std::wstring path(folder, length);
-    path += L'\\';
-    path += name;
-    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
 
 // The shell's ShellExecuteA, or null when the shell cannot be loaded. Loaded
 // once and kept for the rest of the run.
 ShellExecuteFn SystemShellExecute()
 {
     static const ShellExecuteFn shellExecute = [] {
-        HMODULE shell = LoadSystemLibrary(L"shell32.dll");
+        HMODULE shell = tk::win32::LoadSystemLibrary(L"shell32.dll");
         return shell == nullptr ? nullptr
                                 : reinterpret_cast<ShellExecuteFn>(
                                       reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")));
