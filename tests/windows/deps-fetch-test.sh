@@ -27,16 +27,20 @@ for clone in a b; do
     mkdir -p "$tmp/$clone/scripts"
     cp "$checkout/scripts/windows-deps.sh" "$tmp/$clone/scripts/"
 done
-# Both wait for one signal file and start as soon as it appears.
+# Both block on one pipe and start together when a line for each arrives.
+# This shell holds the pipe open for reading and writing, so neither opening
+# it blocks and no line is lost to a clone that has not opened it yet.
+mkfifo "$tmp/go"
+exec 4<>"$tmp/go"
 pids=()
 for clone in a b; do
     (
-        until [[ -e $tmp/go ]]; do sleep 0.01; done
+        read -r _ <"$tmp/go"
         bash "$tmp/$clone/scripts/windows-deps.sh" --fetch-only "$tmp/$clone/deps"
     ) >"$tmp/$clone.log" 2>&1 &
     pids+=($!)
 done
-touch "$tmp/go"
+printf 'go\ngo\n' >&4
 
 failed=0
 for i in 0 1; do
@@ -55,6 +59,7 @@ for i in 0 1; do
         failed=1
     fi
 done
+exec 4>&-
 ((failed == 0)) || fail "of two fetches started together, not both succeeded"
 after=$(apt_state)
 [[ $before == "$after" ]] || fail "the system's apt configuration or lists changed:
