@@ -36,11 +36,11 @@ public:
 private:
     void Make() override
     {
-        Spec spec = ChildSpec(L"BUTTON", BS_OWNERDRAW);
+        Params params = ChildParams(L"BUTTON", BS_OWNERDRAW);
         const std::wstring caption = Wide(button_.caption);
-        spec.title = caption.c_str();
+        params.title = caption.c_str();
         // Bound, so that readers asking the window are answered from the model.
-        if (CreateSystem(spec, true))
+        if (CreateSystem(params, true))
             Made();
     }
 

@@ -89,20 +89,20 @@ void Windowed::MakeIfFormHasWindow()
         Make();
 }
 
-Window::Spec Windowed::ChildSpec(const wchar_t* windowClass, DWORD style) const
+Window::Params Windowed::ChildParams(const wchar_t* windowClass, DWORD style) const
 {
     style |= WS_CHILD;
     if (model_.TakesFocus())
         style |= WS_TABSTOP;
     if (model_.visible)
         style |= WS_VISIBLE;
-    Spec spec;
-    spec.windowClass = windowClass;
-    spec.style = style;
-    spec.box = Rect();
-    spec.parent = Form().Hwnd();
-    spec.menuOrId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id()));
-    return spec;
+    Params params;
+    params.windowClass = windowClass;
+    params.style = style;
+    params.box = Rect();
+    params.parent = Form().Hwnd();
+    params.menuOrId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id()));
+    return params;
 }
 
 LRESULT Windowed::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)

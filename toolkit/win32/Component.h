@@ -77,7 +77,7 @@ protected:
     // calls it last, once the kind is whole).
     void MakeIfFormHasWindow();
     // Where the window goes, with the styles every child window has.
-    Spec ChildSpec(const wchar_t* windowClass, DWORD style) const;
+    Params ChildParams(const wchar_t* windowClass, DWORD style) const;
     // Gives the new window its font and puts it below those made before it,
     // as a dialog's controls lie, so Tab visits them in their declared order
     // (which is the tab order).

@@ -157,15 +157,15 @@ HWND FormWindow::EnsureWindow()
     RECT frame{0, 0, client.width, client.height};
     AdjustWindowRectEx(&frame, StyleFor(props), menu_ != nullptr, ExStyleFor(props));
     OffsetRect(&frame, props.left - frame.left, props.top - frame.top);
-    Spec spec;
-    spec.windowClass = kFormClass;
-    spec.title = title.c_str();
-    spec.style = StyleFor(props);
-    spec.exStyle = ExStyleFor(props);
-    spec.box = frame;
-    spec.parent = owner;
-    spec.menuOrId = menu_;
-    if (!Create(spec))
+    Params params;
+    params.windowClass = kFormClass;
+    params.title = title.c_str();
+    params.style = StyleFor(props);
+    params.exStyle = ExStyleFor(props);
+    params.box = frame;
+    params.parent = owner;
+    params.menuOrId = menu_;
+    if (!Create(params))
         return nullptr;
     SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(props.font)), FALSE);
     ApplyIcons();

@@ -89,7 +89,7 @@ private:
     {
         // No border and no scroll bars, as the box is designed.
         const DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | (memo_.readOnly ? ES_READONLY : 0);
-        if (!CreateSystem(ChildSpec(L"EDIT", style), true))
+        if (!CreateSystem(ChildParams(L"EDIT", style), true))
             return;
         Made();
         // The text goes in after the font: an edit control breaks its whole

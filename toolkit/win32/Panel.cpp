@@ -61,7 +61,7 @@ public:
 private:
     void Make() override
     {
-        if (Create(ChildSpec(kPanelClass, 0)))
+        if (Create(ChildParams(kPanelClass, 0)))
             Made();
     }
 

@@ -21,7 +21,7 @@ void RegisterOnce(const wchar_t* name, WNDPROC procedure)
     RegisterClassExW(&wc);
 }
 
-HWND Make(const Window::Spec& s, void* param)
+HWND Make(const Window::Params& s, void* param)
 {
     return CreateWindowExW(s.exStyle, s.windowClass, s.title, s.style, s.box.left, s.box.top, s.box.right - s.box.left,
                            s.box.bottom - s.box.top, s.parent, s.menuOrId, Instance(), param);
@@ -34,16 +34,16 @@ Window::~Window()
     Destroy();
 }
 
-bool Window::Create(const Spec& spec)
+bool Window::Create(const Params& params)
 {
-    RegisterOnce(spec.windowClass, &Window::Procedure);
+    RegisterOnce(params.windowClass, &Window::Procedure);
     // The handle is kept on WM_NCCREATE, before creation returns.
-    return Make(spec, this) != nullptr && hwnd_ != nullptr;
+    return Make(params, this) != nullptr && hwnd_ != nullptr;
 }
 
-bool Window::CreateSystem(const Spec& spec, bool bind)
+bool Window::CreateSystem(const Params& params, bool bind)
 {
-    hwnd_ = Make(spec, nullptr);
+    hwnd_ = Make(params, nullptr);
     if (hwnd_ == nullptr || !bind)
         return hwnd_ != nullptr;
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -19,7 +19,7 @@ public:
     HWND Hwnd() const { return hwnd_; }
 
     // Where and how a window is made.
-    struct Spec {
+    struct Params {
         const wchar_t* windowClass = L"";
         const wchar_t* title = L"";
         DWORD style = 0;
@@ -33,10 +33,10 @@ protected:
     // Makes a window of one of the program's own classes (registered once,
     // with the bridge's procedure), bound to this object from its first
     // message.
-    bool Create(const Spec& spec);
+    bool Create(const Params& params);
     // Makes a window of a system class; with bind, its messages come through
     // HandleMessage first, else they are the class's alone.
-    bool CreateSystem(const Spec& spec, bool bind);
+    bool CreateSystem(const Params& params, bool bind);
     // Destroys the window while the object is whole, so that its last
     // messages still reach the kind that made it.
     void Destroy();
