@@ -334,8 +334,9 @@ TEST(Win32Scaling, EveryWindowFollowsTheScreensDpi)
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    if (const char* asked = std::getenv("ZELLORY_WINE_DPI"))
+    if (const char* asked = std::getenv("ZELLORY_WINE_DPI")) {
         ASSERT_EQ(dpi, std::atoi(asked)) << "the screen is not at the dpi the run set";
+    }
     const struct {
         const char* name;
         TForm* form;
