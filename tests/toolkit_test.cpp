@@ -42,7 +42,7 @@ TEST(ShortCuts, VirtualKeyCodesWithModifierFlags)
         {0, ""},     {0x01, ""},  // a mouse button is no key
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tk::ToKeySequence(c.code).toString().toStdString(), c.text) << c.code;
+        EXPECT_EQ(tk::KeySequenceOf(c.code).toString().toStdString(), c.text) << c.code;
 }
 
 TEST(Pictures, EveryEmbeddedPictureLoads)

@@ -2,7 +2,6 @@
 // Reaches the Qt objects behind components, for tests that drive the real
 // widgets. The program's forms never include this.
 #include <QAction>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -46,9 +45,4 @@ inline TFont DeclaredFontOf(const TControl& control)
 {
     return control.Model().Font();
 }
-inline QKeySequence ToKeySequence(TShortCut shortCut)
-{
-    return KeySequenceOf(shortCut);
-}
-
 }  // namespace tk
