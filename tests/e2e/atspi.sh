@@ -17,8 +17,7 @@ E2E_SOURCE=$(cd "$E2E_HERE/../.." && pwd)
 source "$E2E_HERE/lib.sh"
 
 (($# == 1)) || { e2e_say "usage: $0 BINARY" >&2; exit 2; }
-[[ -x $1 && -f $1 ]] || { e2e_say "atspi: $1 is not an executable file" >&2; exit 2; }
-E2E_BINARY=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+e2e_take_binary atspi "$1"
 
 # Debian's own Python, which has the AT-SPI bindings (another python3 first on
 # PATH may not).

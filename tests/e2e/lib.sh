@@ -72,6 +72,15 @@ e2e_deployer_value() {
 source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"
 e2e_require_tools() { require_tools e2e "$@"; }
 
+# Takes the program under test from a script's argument, as an absolute
+# path in E2E_BINARY; a path that is no executable file ends the script with
+# status 2 (wrong usage), naming the script.
+e2e_take_binary() {
+    local script=$1 path=$2
+    [[ -x $path && -f $path ]] || { e2e_say "$script: $path is not an executable file" >&2; exit 2; }
+    E2E_BINARY=$(cd "$(dirname "$path")" && pwd)/$(basename "$path")
+}
+
 # Makes the private temporary directory and points the desktop's notion of
 # home and configuration into it, so neither openbox nor Qt reads or writes
 # anything of the user's, and two runs never share a file.

@@ -18,8 +18,7 @@ E2E_SOURCE=$(cd "$E2E_HERE/../.." && pwd)
 source "$E2E_HERE/lib.sh"
 
 (($# == 1)) || { e2e_say "usage: $0 BINARY" >&2; exit 2; }
-[[ -x $1 && -f $1 ]] || { e2e_say "orca: $1 is not an executable file" >&2; exit 2; }
-E2E_BINARY=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+e2e_take_binary orca "$1"
 
 require_tools orca Xvfb xprop openbox xdotool wmctrl dbus-run-session timeout flock pgrep speech-dispatcher
 [[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||

@@ -22,8 +22,7 @@ E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E_HERE/lib.sh"
 
 (($# == 2)) || { e2e_say "usage: $0 BINARY DESKTOP_FILE" >&2; exit 2; }
-[[ -x $1 && -f $1 ]] || { e2e_say "wayland: $1 is not an executable file" >&2; exit 2; }
-E2E_BINARY=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+e2e_take_binary wayland "$1"
 DESKTOP_ID=$(basename "$2" .desktop)
 require_tools wayland weston Xvfb xprop xdotool timeout
 
