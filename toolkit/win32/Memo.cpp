@@ -2,6 +2,7 @@
 // stored lines each as a row of its own.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "toolkit/win32/Component.h"
@@ -33,7 +34,35 @@ public:
 
     ~Memo() override { Destroy(); }
 
+    // Measured once: the lines and the font stay as the box was made.
     TSize ContentSize() const override
+    {
+        if (!measured_)
+            measured_ = Measure();
+        return *measured_;
+    }
+
+    bool Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override
+    {
+        if (msg != WM_CTLCOLOREDIT && msg != WM_CTLCOLORSTATIC)
+            return false;
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetTextColor(dc, ToColorRef(memo_.Font().color));
+        SetBkColor(dc, ToColorRef(memo_.Color()));
+        result = reinterpret_cast<LRESULT>(brush_.get());
+        return true;
+    }
+
+    // A box comes on screen with its text in it.
+    void VisibleChanged() override
+    {
+        if (memo_.visible)
+            TakeText();
+        Windowed::VisibleChanged();
+    }
+
+private:
+    TSize Measure() const
     {
         HFONT font = Font();
         int widest = 0;
@@ -50,29 +79,25 @@ public:
         int width = widest + LOWORD(margins) + HIWORD(margins);
         // The control may want a pixel more than the text and its margins
         // before it keeps a row whole: it is asked, with the lines it will
-        // hold, at the width that should do.
+        // hold, at the width that should do. The probe takes its size before
+        // the text and is emptied after, so the text is broken into rows
+        // once for each width tried and never at a stale one.
+        const auto resize = [&] {
+            SetWindowPos(probe, nullptr, 0, 0, width, height + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        resize();
         SetWindowTextW(probe, Shown().c_str());
         for (int extra = 0; extra < 4; ++extra) {
-            SetWindowPos(probe, nullptr, 0, 0, width, height + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (extra > 0)
+                resize();
             if (static_cast<int>(SendMessageW(probe, EM_GETLINECOUNT, 0, 0)) <= std::max(rows, 1))
                 break;
             ++width;
         }
+        SetWindowTextW(probe, L"");
         return {width, height};
     }
 
-    bool Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override
-    {
-        if (msg != WM_CTLCOLOREDIT && msg != WM_CTLCOLORSTATIC)
-            return false;
-        HDC dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, ToColorRef(memo_.Font().color));
-        SetBkColor(dc, ToColorRef(memo_.Color()));
-        result = reinterpret_cast<LRESULT>(brush_.get());
-        return true;
-    }
-
-private:
     // The rows as the control takes them: the stored lines, CR LF between.
     std::wstring Shown() const
     {
@@ -93,14 +118,32 @@ private:
             return;
         Made();
         // The text goes in after the font: an edit control breaks its whole
-        // text again for every new font.
+        // text again for every new font. A hidden box (the dialog shows one
+        // of its six) takes it when it is shown or its text is asked for.
+        if (memo_.visible)
+            TakeText();
+    }
+
+    void TakeText()
+    {
+        if (textTaken_ || Hwnd() == nullptr)
+            return;
+        textTaken_ = true;
         SetWindowTextW(Hwnd(), Shown().c_str());
+    }
+
+    // Whatever reads the box's text, or its rows, reads it whole.
+    static bool AsksForText(UINT msg)
+    {
+        return msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || (msg >= EM_GETSEL && msg <= EM_GETIMESTATUS);
     }
 
     // The read-only boxes leave Tab and Enter to the dialog keys (they take
     // no tabs and no new lines), so Enter still presses the dialog's button.
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override
     {
+        if (!textTaken_ && AsksForText(msg))
+            TakeText();
         const LRESULT result = Windowed::HandleMessage(msg, wp, lp);
         if (msg == WM_GETDLGCODE)
             return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
@@ -109,6 +152,8 @@ private:
 
     MemoModel& memo_;
     GdiObject<HBRUSH> brush_;
+    bool textTaken_ = false;
+    mutable std::optional<TSize> measured_;
 };
 
 }  // namespace
