@@ -12,6 +12,9 @@ namespace tk::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"ZelloryForm";
+// The main window's timer that realises the other windows while the program
+// is idle, one window a tick.
+constexpr UINT_PTR kRealiseOthersTimer = 1;
 
 struct AppIcons {
     HICON large = nullptr;  // shared, not owned
@@ -326,6 +329,11 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
             return 1;
         }
         case WM_PAINT: return Paint();
+        case WM_TIMER:
+            if (wp != kRealiseOthersTimer)
+                break;
+            RealiseNextOther();
+            return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
             if (Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result))
@@ -370,7 +378,28 @@ LRESULT FormWindow::Paint()
             peer.Paint(dc);
     }
     EndPaint(Hwnd(), &ps);
+    // Once the main window is on screen, the windows made after it are
+    // realised in the time the program waits for input (a timer comes after
+    // input and painting), so the first click that opens one finds it made
+    // and measured: the description dialog's texts are measured in an edit
+    // control, which takes longer than opening the dialog.
+    if (model_.isMain && !othersRealising_) {
+        othersRealising_ = true;
+        SetTimer(Hwnd(), kRealiseOthersTimer, 0, nullptr);
+    }
     return 0;
+}
+
+void FormWindow::RealiseNextOther()
+{
+    for (TForm* f : Application->Forms()) {
+        FormModel& other = f->Model();
+        if (!other.realised && other.loaded) {
+            other.Realise();
+            return;
+        }
+    }
+    KillTimer(Hwnd(), kRealiseOthersTimer);
 }
 
 bool FormWindow::Reflect(HWND child, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) const

@@ -62,6 +62,9 @@ public:
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     LRESULT Paint();
+    // Realises the next window made after the main one and not realised yet;
+    // the timer stops when none is left.
+    void RealiseNextOther();
     LRESULT Command(WPARAM wp, LPARAM lp);
     LRESULT DefaultId() const;
     LRESULT Mouse(UINT msg, LPARAM lp);
@@ -82,6 +85,7 @@ private:
     HMENU menu_ = nullptr;  // destroyed with the window, or with the form if it has none
     Hints hints_;
     HWND lastFocus_ = nullptr;
+    bool othersRealising_ = false;  // the main window's idle realising of the others started
     Component* pressed_ = nullptr;  // a press on a painted component, a click if released over it
     int nextId_ = 100;               // clear of IDOK and IDCANCEL
     UINT nextCommand_ = 1000;        // clear of the components' ids
