@@ -334,6 +334,13 @@ launch() {
     esac
 }
 
+# The pointer rests in the screen's corner, outside every window, before a
+# program starts: a window that comes up under it gets a move at once, and the
+# Windows program makes its hints then (loading the common controls), which a
+# start with the pointer elsewhere does not. The dialog rounds leave it on a
+# label, where the next program's main window comes up.
+park_pointer() { xdotool mousemove 0 0 >/dev/null 2>&1 || true; }
+
 # take_turns FILE MEASURE NAME...: the named programs take turns, $runs
 # rounds after a warm-up round, each round starting with a different one:
 # each is started, left $settle s, measured by MEASURE NAME (which prints the
@@ -346,6 +353,7 @@ take_turns() {
     for ((run = 0; run <= runs; run++)); do
         for ((k = 0; k < ${#names[@]}; k++)); do
             i=$(((run + k) % ${#names[@]}))
+            park_pointer
             launch "${names[$i]}"
             sleep "$settle"
             line=$("$measure" "${names[$i]}") || fail "${names[$i]} could not be measured"
@@ -837,18 +845,21 @@ fi
         echo "Where a Windows goal is missed, what was found (Wine 8 on this kind of machine):"
         echo
         [[ $w_met_start == yes ]] || {
-            echo "- Start-up: about 20 ms pass from the process's start to the program's first line of code"
-            echo "  and about 20 ms go to Wine making the first top-level window and loading its display"
-            echo "  driver, which the floor pays alike. The program loads no library the floor does not"
-            echo "  (the shell comes with the first link, the common controls with the first hints) and"
-            echo "  makes only the main window's system windows at start-up; the other forms, with every"
-            echo "  component, picture and font, are made then too, their windows when first shown."
+            echo "- Start-up: about 30 ms pass from the process's start to the program's first line of code"
+            echo "  and about 20 ms go to Wine loading its display driver and making the first top-level"
+            echo "  window, which the floor pays alike. The program loads no library the floor does not"
+            echo "  before its main window is up and measures only the main window's texts: the other"
+            echo "  forms are made with every component, picture and font, but laid out when first needed"
+            echo "  or, once the main window is painted, while the program waits for input; their windows"
+            echo "  come when first shown."
         }
         [[ $w_met_hwm == yes ]] || {
-            echo "- Peak memory: the program's own 740 kB of code and data, the font files FreeType maps for"
-            echo "  the main window's faces, the pictures and the forms' data. Resting the pointer on a"
-            echo "  window loads the common controls for its hints (about 2.9 MB with the tooltips), which"
-            echo "  no start-up here does."
+            echo "- Peak memory: the program's own 760 kB of code and data, the pictures and the forms' data"
+            echo "  (about 1 MB over the floor when the main window is up); then laying the description"
+            echo "  dialog out while idle measures its texts in the edit control that shows them, which"
+            echo "  loads the common controls (1.1 MB mapped) with their edit control's and the theme's"
+            echo "  memory and the texts' faces (about 3 MB together). Laid out at the first click instead,"
+            echo "  the dialog took about 40 ms to open."
         }
         [[ $w_met_shown == yes ]] || {
             echo "- Shown: each step scrolls the panel in place and draws the incoming strip; what remains is"
