@@ -849,7 +849,7 @@ fi
             echo "  and about 20 ms go to Wine loading its display driver and making the first top-level"
             echo "  window, which the floor pays alike. The program loads no library the floor does not"
             echo "  before its main window is up and measures only the main window's texts: the other"
-            echo "  forms are made with every component, picture and font, but laid out when first needed"
+            echo "  forms are declared at start-up but realised (fonts, pictures, layout) when first needed"
             echo "  or, once the main window is painted, while the program waits for input; their windows"
             echo "  come when first shown."
         }
