@@ -58,23 +58,20 @@ run() {
 }
 
 : >"$tmp/lines"
+# turn ROUND MODE FLOOR: the program and the floor, each first every other
+# round; the warm-up round (0) is left out of the figures.
+turn() {
+    local r=$1 mode=$2 floor=$3 order n exe line
+    if (($1 % 2)); then order="floor zellory"; else order="zellory floor"; fi
+    for n in $order; do
+        [[ $n == floor ]] && exe=$tmp/s/$floor || exe=$tmp/s/zellory.exe
+        line=$(run "$n" "$exe" "$mode")
+        ((r == 0)) || { echo "$line"; echo "$line" >>"$tmp/lines"; }
+    done
+}
 for ((r = 0; r <= rounds; r++)); do
-    if [[ $what != dialog ]]; then
-        if ((r % 2)); then order="floor zellory"; else order="zellory floor"; fi
-        for n in $order; do
-            [[ $n == floor ]] && exe=$tmp/s/bench_win32_floor.exe || exe=$tmp/s/zellory.exe
-            line=$(run "$n" "$exe" start)
-            ((r == 0)) || { echo "$line"; echo "$line" >>"$tmp/lines"; }
-        done
-    fi
-    if [[ $what != start ]]; then
-        if ((r % 2)); then order="floor zellory"; else order="zellory floor"; fi
-        for n in $order; do
-            [[ $n == floor ]] && exe=$tmp/s/bench_win32_dialog_floor.exe || exe=$tmp/s/zellory.exe
-            line=$(run "$n" "$exe" dialog)
-            ((r == 0)) || { echo "$line"; echo "$line" >>"$tmp/lines"; }
-        done
-    fi
+    [[ $what == dialog ]] || turn "$r" start bench_win32_floor.exe
+    [[ $what == start ]] || turn "$r" dialog bench_win32_dialog_floor.exe
 done
 echo "medians:"
 for n in zellory floor zellory-dialog floor-dialog; do
