@@ -13,7 +13,7 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"ZelloryForm";
 // The main window's timer that realises the other windows while the program
-// is idle, one window a tick.
+// is idle, one window a tick, from the pointer's first move over it.
 constexpr UINT_PTR kRealiseOthersTimer = 1;
 
 struct AppIcons {
@@ -352,6 +352,11 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
             if (LOWORD(lp) == HTCLIENT && SetCursorFor(reinterpret_cast<HWND>(wp), lp))
                 return TRUE;
             break;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            if (model_.isMain)
+                RealiseOthersWhenIdle();
+            break;
         case WM_ACTIVATE: Activated(LOWORD(wp) != WA_INACTIVE); return 0;
         case WM_SHOWWINDOW: ShownChanged(wp != FALSE); break;
         case WM_SIZE:
@@ -378,16 +383,23 @@ LRESULT FormWindow::Paint()
             peer.Paint(dc);
     }
     EndPaint(Hwnd(), &ps);
-    // Once the main window is on screen, the windows made after it are
-    // realised in the time the program waits for input (a timer comes after
-    // input and painting), so the first click that opens one finds it made
-    // and measured: the description dialog's texts are measured in an edit
-    // control, which takes longer than opening the dialog.
-    if (model_.isMain && !othersRealising_) {
-        othersRealising_ = true;
-        SetTimer(Hwnd(), kRealiseOthersTimer, 0, nullptr);
-    }
     return 0;
+}
+
+void FormWindow::RealiseOthersWhenIdle()
+{
+    // When the pointer first comes over the main window, which it does before
+    // any click on it, the windows made after it are realised in the time the
+    // program waits for input (a timer comes after input and painting), so
+    // the first click that opens one finds it made and measured: the
+    // description dialog's texts are measured in an edit control of the
+    // common controls, which takes longer than opening the dialog. A start
+    // the pointer has not come over pays none of it (nor the hints, which
+    // load the common controls on the same move).
+    if (othersRealising_)
+        return;
+    othersRealising_ = true;
+    SetTimer(Hwnd(), kRealiseOthersTimer, 0, nullptr);
 }
 
 void FormWindow::RealiseNextOther()

@@ -62,8 +62,10 @@ public:
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     LRESULT Paint();
-    // Realises the next window made after the main one and not realised yet;
-    // the timer stops when none is left.
+    // Starts the timer that realises the windows made after the main one,
+    // once; each tick realises the next one not realised yet, and the timer
+    // stops when none is left.
+    void RealiseOthersWhenIdle();
     void RealiseNextOther();
     LRESULT Command(WPARAM wp, LPARAM lp);
     LRESULT DefaultId() const;
