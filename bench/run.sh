@@ -850,16 +850,15 @@ fi
             echo "  window, which the floor pays alike. The program loads no library the floor does not"
             echo "  before its main window is up and measures only the main window's texts: the other"
             echo "  forms are declared at start-up but realised (fonts, pictures, layout) when first needed"
-            echo "  or, once the main window is painted, while the program waits for input; their windows"
-            echo "  come when first shown."
+            echo "  or, from the pointer's first move over the main window, while the program waits for"
+            echo "  input; their windows come when first shown."
         }
         [[ $w_met_hwm == yes ]] || {
             echo "- Peak memory: the program's own 760 kB of code and data, the pictures and the forms' data"
-            echo "  (about 1 MB over the floor when the main window is up); then laying the description"
-            echo "  dialog out while idle measures its texts in the edit control that shows them, which"
-            echo "  loads the common controls (1.1 MB mapped) with their edit control's and the theme's"
-            echo "  memory and the texts' faces (about 3 MB together). Laid out at the first click instead,"
-            echo "  the dialog took about 40 ms to open."
+            echo "  (about 1 MB over the floor with the pointer outside the window). The pointer's first move"
+            echo "  over the main window makes its hints and realises the description dialog, whose texts"
+            echo "  are measured in the edit control that shows them: the common controls (1.1 MB mapped),"
+            echo "  their edit control's and theme's memory and the texts' faces, about 3 MB together."
         }
         [[ $w_met_shown == yes ]] || {
             echo "- Shown: each step scrolls the panel in place and draws the incoming strip; what remains is"

@@ -33,8 +33,9 @@ run() {
     local name=$1 exe=$2 mode=$3 out=$tmp/out ms pid win waiter x y i
     rm -f "$out"
     # A start with the pointer over where the window comes up makes the
-    # hints (and loads the common controls) at once: it rests in a corner.
-    [[ $mode == start ]] && xdotool mousemove 0 0
+    # hints (and loads the common controls) at once: it rests in a corner,
+    # as in bench/run.sh, and a click takes it to the label.
+    xdotool mousemove 0 0
     "$lin/bench_wait_map" -t 20 -o "$out" wine "$exe" </dev/null >/dev/null 2>&1 &
     waiter=$!
     until [[ -s $out ]]; do
