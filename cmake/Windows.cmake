@@ -33,6 +33,7 @@ add_library(zellory_toolkit STATIC
   toolkit/win32/Gdi.h
   toolkit/win32/Hints.cpp
   toolkit/win32/Hints.h
+  toolkit/win32/Loop.h
   toolkit/win32/Memo.cpp
   toolkit/win32/Menus.cpp
   toolkit/win32/Menus.h

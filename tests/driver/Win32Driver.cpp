@@ -55,7 +55,8 @@ std::int64_t NowMs()
 }
 
 // Takes every waiting message through the layer's keyboard handling and on to
-// its window, as the program's own loops do.
+// its window, then runs the work on the loop's clock that is due (the
+// scrolling panel's step), as the program's own loops do.
 void Pump()
 {
     MSG msg;
@@ -65,11 +66,9 @@ void Pump()
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
-        if (!tk::PreTranslate(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        tk::Dispatch(msg);
     }
+    tk::RunClocked();
 }
 
 void SetModifiers(unsigned modifiers)

@@ -206,6 +206,59 @@ TEST(Win32Panel, StepByStepTheScreenShowsWhatAFreshPaintShows)
     HelpBox->Close();
 }
 
+// A menu runs a loop of its own, which wakes for none of the program's
+// work: the text goes on moving on its clock while the menu is open.
+struct MenuLoopWatch {
+    const TSecretPanel* panel = nullptr;
+    int before = -1;
+    int expected = -1;
+    int seenInTheLoop = -1;
+    bool done = false;
+    DWORD started = 0;
+};
+MenuLoopWatch menuLoopWatch;
+
+void CALLBACK WatchFromTheMenuLoop(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    MenuLoopWatch& w = menuLoopWatch;
+    const bool open = FindWindowW(L"#32768", nullptr) != nullptr && IsWindowVisible(FindWindowW(L"#32768", nullptr));
+    const bool late = GetTickCount() - w.started > 3000;
+    if (open && w.before < 0) {
+        // Inside the menu's loop now: the clock moves on three steps.
+        w.before = tk::ShownOffsetOf(*w.panel);
+        AdvanceScrollClock(300);
+        w.expected = w.panel->Offset();
+        return;
+    }
+    if (open && tk::ShownOffsetOf(*w.panel) != w.expected && !late)
+        return;
+    if (open)
+        w.seenInTheLoop = tk::ShownOffsetOf(*w.panel);
+    if (open || late) {
+        KillTimer(nullptr, timer);
+        EndMenu();
+        w.done = true;
+    }
+}
+
+TEST(Win32Panel, TheTextMovesOnWhileAMenuIsOpen)
+{
+    HelpBox->Show();
+    ASSERT_TRUE(WaitUntil([] { return StateOf(*HelpBox).visible; }));
+    ASSERT_TRUE(Activate(*MainForm));
+    menuLoopWatch = MenuLoopWatch{&HelpBox->SecretPanel1};
+    menuLoopWatch.started = GetTickCount();
+    SetTimer(nullptr, 0, 20, &WatchFromTheMenuLoop);
+    // Alt and the Surfing group's key: the menu bar's loop runs in the
+    // dispatch of that key, until the watch ends it.
+    PressLetter('S', kAlt);
+    EXPECT_TRUE(WaitUntil([] { return menuLoopWatch.done; }, 5000));
+    EXPECT_GE(menuLoopWatch.before, 0) << "the menu opened";
+    EXPECT_EQ(menuLoopWatch.seenInTheLoop, menuLoopWatch.expected)
+        << "the panel showed the clock's offset in the menu's loop";
+    HelpBox->Close();
+}
+
 // The button that Enter would press wears a dark outer frame: here the
 // about box's OK, which has the focus when the box comes up.
 TEST(Win32Buttons, TheFocusedButtonWearsADarkFrame)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "toolkit/win32/Component.h"
+#include "toolkit/win32/Loop.h"
 #include "toolkit/win32/Menus.h"
 
 namespace tk::win32 {
@@ -283,17 +284,9 @@ void FormWindow::RunModal()
     }
     Show();
     MSG msg{};
-    while (!modalDone_) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            // The program is ending: leave the quit for the outer loop.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (!PreTranslate(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+    if (!RunLoop(modalDone_, msg)) {
+        // The program is ending: leave the quit for the outer loop.
+        PostQuitMessage(static_cast<int>(msg.wParam));
     }
 }
 

@@ -1,7 +1,7 @@
 // The scrolling panel: a child window that shows the model's offset. Each
-// step is drawn when its timer fires, by moving the pixels already there and
-// painting the strip that comes in; the timer runs only while the panel is
-// on screen.
+// step is drawn when the program's loop wakes for it (toolkit/win32/Loop.h),
+// by moving the pixels already there and painting the strip that comes in;
+// it is on the loop's clock only while the panel is on screen.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "toolkit/win32/Component.h"
 #include "toolkit/win32/Gdi.h"
+#include "toolkit/win32/Loop.h"
 
 namespace tk {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"ZelloryScrollPanel";
 constexpr UINT_PTR kStepTimer = 1;
 
-class Panel final : public Windowed {
+class Panel final : public Windowed, private Clocked {
 public:
     explicit Panel(PanelModel& model) : Windowed(model), panel_(model), brush_(CreateSolidBrush(ToColorRef(model.Color())))
     {
@@ -29,7 +30,11 @@ public:
         MakeIfFormHasWindow();
     }
 
-    ~Panel() override { Destroy(); }
+    ~Panel() override
+    {
+        StopClocked(*this);
+        Destroy();
+    }
 
     // Only the width must fit: the text scrolls through the height.
     TSize ContentSize() const override
@@ -46,13 +51,13 @@ public:
         if (Hwnd() == nullptr)
             return;
         if (!shown) {
-            StopTimer();
+            StopClocked(*this);
             return;
         }
         shownOffset_ = panel_.Offset();
         InvalidateRect(Hwnd(), nullptr, FALSE);
         if (panel_.active)
-            ArmTimer();
+            StartClocked(*this);
     }
 
     // The offset the panel shows now.
@@ -61,8 +66,19 @@ public:
 private:
     void Make() override
     {
-        if (Create(ChildParams(kPanelClass, 0)))
-            Made();
+        // A DC of the panel's own (CS_OWNDC) keeps its font and colours from
+        // one step to the next, and keeps its clipping: a step changes nothing
+        // of the DC's state. Under Wine each new clipping of a window's DC is
+        // a request to the X server, and each GetDC of a shared one sets it.
+        Params params = ChildParams(kPanelClass, 0);
+        params.classStyle = CS_OWNDC;
+        if (!Create(params))
+            return;
+        Made();
+        HDC dc = GetDC(Hwnd());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ToColorRef(panel_.Font().color));
+        ReleaseDC(Hwnd(), dc);
     }
 
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override
@@ -74,8 +90,13 @@ private:
                 if (wp != kStepTimer)
                     break;
                 Step();
+                if (timerPeriod_ != 0)
+                    ArmTimer();
                 return 0;
-            case WM_NCDESTROY: timerPeriod_ = 0; break;
+            case WM_NCDESTROY:
+                StopClocked(*this);
+                timerPeriod_ = 0;
+                break;
             default: break;
         }
         return Windowed::HandleMessage(msg, wp, lp);
@@ -108,10 +129,23 @@ private:
         }
     }
 
-    void StopTimer()
+    // On the program's loop's clock: the step that is due, and the wait
+    // until just after the next one.
+    int RunDue() override
     {
-        KillTimer(Hwnd(), kStepTimer);
-        timerPeriod_ = 0;
+        Step();
+        return panel_.MsToNextStep() + 1;
+    }
+
+    // While another's loop runs, the window timer steps the panel instead.
+    void TimerFallback(bool armed) override
+    {
+        if (armed) {
+            ArmTimer();
+        } else if (timerPeriod_ != 0) {
+            KillTimer(Hwnd(), kStepTimer);
+            timerPeriod_ = 0;
+        }
     }
 
     void ArmTimer()
@@ -130,55 +164,91 @@ private:
         timerPeriod_ = delay;
     }
 
+    // Whether the panel is on screen comes from its form (FormShown): the
+    // panel is off the clock while hidden or minimised, so a step asks
+    // nothing of the window system but to draw.
     void Step()
     {
-        if (!IsWindowVisible(Hwnd()) || IsIconic(GetAncestor(Hwnd(), GA_ROOT))) {
-            StopTimer();
-            return;
-        }
         const int next = panel_.Offset();
         const int moved = next - shownOffset_;
         shownOffset_ = next;
         if (moved != 0)
             DrawStep(moved);
-        ArmTimer();
     }
 
     // The step is drawn here and now rather than invalidated for a WM_PAINT:
     // under Wine each invalidation, UpdateWindow and BeginPaint is another
     // call into Wine's server, and a tick that made them all woke the
     // process some twenty times.
-    void DrawStep(int moved) const
+    void DrawStep(int moved)
     {
-        HDC dc = GetDC(Hwnd());
+        HDC dc = GetDC(Hwnd());  // the panel's own: no new DC, no new clipping
         RECT client;
         GetClientRect(Hwnd(), &client);
         const int height = client.bottom - client.top;
         if (moved > 0 && moved < height) {
             // The text moves up in place; the strip that comes in at the
             // bottom, and whatever the move could not copy, is drawn anew.
-            GdiObject<HRGN> uncovered(CreateRectRgn(0, 0, 0, 0));
-            ScrollDC(dc, 0, -moved, &client, &client, uncovered.get(), nullptr);
             RECT strip{client.left, client.bottom - moved, client.right, client.bottom};
-            RECT box;
-            if (GetRgnBox(uncovered.get(), &box) != NULLREGION)
-                UnionRect(&strip, &strip, &box);
-            // Unlike BeginPaint's, this DC is not clipped to what needs
-            // drawing: a line crossing the strip would be drawn again over
-            // itself, and its smoothed edges would darken.
-            IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
-            PaintLines(dc, strip);
+            RECT visible;
+            if (GetClipBox(dc, &visible) == SIMPLEREGION && EqualRect(&visible, &client)) {
+                // All of it on screen, as it nearly always is: every pixel
+                // moved has one to move. ScrollDC would do the same copy but
+                // set the DC's clipping and put it back, two requests to the
+                // X server under Wine.
+                BitBlt(dc, 0, 0, client.right, height - moved, dc, 0, moved, SRCCOPY);
+            } else {
+                // Partly covered: ScrollDC tells what could not be copied.
+                if (!uncovered_)
+                    uncovered_.reset(CreateRectRgn(0, 0, 0, 0));
+                ScrollDC(dc, 0, -moved, &client, &client, uncovered_.get(), nullptr);
+                RECT box;
+                if (GetRgnBox(uncovered_.get(), &box) != NULLREGION)
+                    UnionRect(&strip, &strip, &box);
+            }
+            DrawRows(dc, strip);
         } else {
             PaintLines(dc, client);
         }
         ReleaseDC(Hwnd(), dc);
     }
 
+    // Draws the rows of rect as a whole paint draws them, each line clipped
+    // to rect by the text call itself (ETO_CLIPPED) rather than by the DC:
+    // a line crossing rect is drawn once over the background, not again over
+    // itself (its smoothed edges would darken), and the DC's clipping stays.
+    // A line starts where DrawTextW's DT_CENTER puts it.
+    void DrawRows(HDC dc, const RECT& rect)
+    {
+        HFONT font = Font();
+        if (font != rowsFont_) {
+            SelectObject(dc, font);
+            widths_.clear();
+            for (const std::wstring& line : lines_)
+                widths_.push_back(line.empty() ? 0 : TextSize(font, line).cx);
+            rowsFont_ = font;
+        }
+        FillRect(dc, &rect, brush_.get());
+        const int width = panel_.bounds.width;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const std::wstring& line = lines_[i];
+            const int top = panel_.LineTop(static_cast<int>(i), shownOffset_);
+            const RECT lineRect{0, top, width, top + panel_.lineHeight};
+            RECT clip;
+            if (!line.empty() && IntersectRect(&clip, &lineRect, &rect))
+                ExtTextOutW(dc, (width - widths_[i]) / 2, top, ETO_CLIPPED, &clip, line.c_str(),
+                            static_cast<UINT>(line.size()), nullptr);
+        }
+    }
+
     PanelModel& panel_;
     GdiObject<HBRUSH> brush_;
     std::vector<std::wstring> lines_;
     int shownOffset_ = 0;
-    int timerPeriod_ = 0;  // the step timer's period in ms, 0 when it has none
+    int timerPeriod_ = 0;        // the fallback timer's period in ms, 0 when it has none
+    GdiObject<HRGN> uncovered_;  // what a step's scroll could not copy
+    HFONT rowsFont_ = nullptr;   // the font the steps' DC holds, and
+    std::vector<int> widths_;    // each line's width in it
 };
 
 }  // namespace

@@ -14,13 +14,16 @@
 #include "toolkit/win32/Component.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/Gdi.h"
+#include "toolkit/win32/Loop.h"
 #include "toolkit/win32/Menus.h"
 
 namespace tk {
 
+using win32::Dispatch;
 using win32::GdiObject;
 using win32::MemoryDC;
 using win32::PreTranslate;
+using win32::RunClocked;
 using win32::Selected;
 using win32::ToColorRef;
 using win32::Wide;

@@ -6,7 +6,7 @@ namespace tk::win32 {
 
 namespace {
 
-void RegisterOnce(const wchar_t* name, WNDPROC procedure)
+void RegisterOnce(const wchar_t* name, UINT style, WNDPROC procedure)
 {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
@@ -14,6 +14,7 @@ void RegisterOnce(const wchar_t* name, WNDPROC procedure)
         return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = style;
     wc.lpfnWndProc = procedure;
     wc.hInstance = Instance();
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
@@ -36,7 +37,7 @@ Window::~Window()
 
 bool Window::Create(const Params& params)
 {
-    RegisterOnce(params.windowClass, &Window::Procedure);
+    RegisterOnce(params.windowClass, params.classStyle, &Window::Procedure);
     // The handle is kept on WM_NCCREATE, before creation returns.
     return Make(params, this) != nullptr && hwnd_ != nullptr;
 }

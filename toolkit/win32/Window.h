@@ -27,6 +27,7 @@ public:
         RECT box{};
         HWND parent = nullptr;
         HMENU menuOrId = nullptr;
+        UINT classStyle = 0;  // the program's own classes: their CS_ styles
     };
 
 protected:
