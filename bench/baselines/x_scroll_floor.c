@@ -37,13 +37,13 @@ int main(void)
     }
     const int screen = DefaultScreen(display);
     const unsigned long light = 0xffffe1, dark = 0x000000;
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 275, 132, kWidth, kHeight, 0,
-                                              dark, light);
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 275, 132, kWidth, kHeight, 0, dark, light);
 
     XStoreName(display, window, "X scroll floor");
     const unsigned long pid = (unsigned long)getpid();
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, (const unsigned char*)&pid, 1);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    (const unsigned char*)&pid, 1);
     const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
                     (const unsigned char*)&above, 1);
