@@ -947,12 +947,11 @@ fi
             echo "  Drawing each step through WM_PAINT cost about 190 wake-ups a second and 0.7 %."
         }
         [[ $w_met_sys == yes ]] || {
-            echo "- The window system's share: the scrolling floor, which does no more than move its window"
-            echo "  up one pixel a step, has the window system take $(share win32_scroll_floor) its own CPU, against"
-            echo "  $(share zellory_exe_shown) for the program. Wine's server with no program running still takes"
-            echo "  $(per_step "${syswake[wine_alone.1]}") wake-ups per step and ${syscpu[wine_alone.1]} %;"
-            echo "  beyond that the program adds $(beyond zellory_exe_shown wine_alone 1) and the floor"
-            echo "  $(beyond win32_scroll_floor wine_alone 1) (wake-ups per step, CPU %)."
+            echo "- The window system's share: the scrolling floor, which does no more than move its window up"
+            echo "  one pixel a step, misses it too: the window system takes $(share win32_scroll_floor) the floor's own"
+            echo "  CPU, against $(share zellory_exe_shown) the program's. Wine's server with no program running still"
+            echo "  takes $(per_step "${syswake[wine_alone.1]}") wake-ups per step and ${syscpu[wine_alone.1]} %; beyond that the program"
+            echo "  adds $(beyond zellory_exe_shown wine_alone 1) and the floor $(beyond win32_scroll_floor wine_alone 1) (wake-ups per step, CPU %)."
         }
         [[ $w_met_ol == yes ]] || {
             echo "- OpenLink: \`ShellExecuteA\` alone, from a bare program, takes as long: Wine starts"
