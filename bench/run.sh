@@ -31,7 +31,14 @@
 #   shown cost     with the information window shown, also the main thread's
 #                  wake-ups alone and the window system's own cost over the
 #                  same seconds: the X server's, and under Wine also Wine's
-#                  server's; a step is the panel's 100 ms;
+#                  server's; a step is the panel's 100 ms. Beside it, taking
+#                  turns with it in the same rounds, the scrolling floors (a
+#                  bare stay-on-top window of the panel's size moved up one
+#                  pixel a step the cheapest way found, on Xlib and on
+#                  Win32) with the window system measured alike, and the
+#                  window system with no program running (under Wine, only
+#                  Wine's server and its services), which Wine 8's server
+#                  still wakes about every 16 ms;
 #   dialog         a click on a sponsor's label to the description dialog's
 #                  MapNotify (bench_click_map), against a click on a bare
 #                  window's label to a bare dialog of the same size with one
@@ -42,10 +49,11 @@
 #                  Wine's server kept running (wineserver -p), so start-up
 #                  is the program's and not Wine's boot: start-up, peak
 #                  memory, idle cost hidden and shown against the Win32
-#                  floor, the real scrolling, and OpenLink against
-#                  ShellExecuteA alone from a bare program. The program and
-#                  the floor run stripped, as the program ships: Wine loads
-#                  a PE file's debug sections into memory with the rest;
+#                  floor and its scrolling floor, the real scrolling, and
+#                  OpenLink against ShellExecuteA alone from a bare program.
+#                  The program and the floors run stripped, as the program
+#                  ships: Wine loads a PE file's debug sections into memory
+#                  with the rest;
 #   size           the stripped executables, Linux and Windows.
 #
 # BENCH_BUILD names the build directory (default: build-bench in the checkout,
@@ -102,6 +110,7 @@ cmake --build "$build" -j4 >>"$build/bench-cmake.log" 2>&1 ||
 zellory=$build/zellory/zellory
 qt_floor=$build/bench_qt_floor
 x_floor=$build/bench_x_floor
+x_scroll_floor=$build/bench_x_scroll_floor
 qt_dialog_floor=$build/bench_qt_dialog_floor
 wait_map=$build/bench_wait_map
 
@@ -129,6 +138,9 @@ i686-w64-mingw32-strip --strip-all -o "$w_floor" "$win_build/bench_win32_floor.e
 w_dialog_floor=$win_build/stripped/bench_win32_dialog_floor.exe
 i686-w64-mingw32-strip --strip-all -o "$w_dialog_floor" "$win_build/bench_win32_dialog_floor.exe" ||
     fail "the Win32 dialog floor could not be stripped"
+w_scroll_floor=$win_build/stripped/bench_win32_scroll_floor.exe
+i686-w64-mingw32-strip --strip-all -o "$w_scroll_floor" "$win_build/bench_win32_scroll_floor.exe" ||
+    fail "the Win32 scrolling floor could not be stripped"
 
 # ------------------------------------------------------------- environment
 
@@ -239,6 +251,27 @@ stop_program() {
     P_WAITER=
 }
 
+# Prints "PID NAME" for each process of the run's Wine prefix (a Wine
+# executable with the prefix in its environment); nothing before the prefix
+# is made.
+prefix_processes() {
+    [[ -n ${WINEPREFIX:-} ]] || return 0
+    local dir
+    for dir in /proc/[0-9]*; do
+        [[ $(readlink "$dir/exe" 2>/dev/null) == */wine* ]] || continue
+        if tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            echo "${dir#/proc/} $(cat "$dir/comm" 2>/dev/null)"
+        fi
+    done
+}
+# True when the prefix runs nothing but its server and Wine's own services,
+# which stay as long as the server does (the desktop process, explorer.exe,
+# ends a little after the last window).
+no_program_running() {
+    ! prefix_processes | awk '$2 !~ /^(wineserver.*|services\.exe|winedevice\.exe|plugplay\.exe|svchost\.exe|rpcss\.exe)$/ { found = 1 }
+        END { exit !found }'
+}
+
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
 # Prints "SWITCHES TICKS RUN_NS" for a process: context switches of all its
@@ -326,10 +359,12 @@ launch() {
     zellory) start_program "$zellory" ;;
     qt_floor) start_program "$qt_floor" ;;
     x_floor) start_program "$x_floor" ;;
+    x_scroll_floor) start_program "$x_scroll_floor" ;;
     zellory_exe) start_program wine "$w_zellory" ;;
     win32_floor) start_program wine "$w_floor" ;;
     qt_dialog_floor) start_program "$qt_dialog_floor" ;;
     win32_dialog_floor) start_program wine "$w_dialog_floor" ;;
+    win32_scroll_floor) start_program wine "$w_scroll_floor" ;;
     *) fail "no program named $1" ;;
     esac
 }
@@ -386,26 +421,46 @@ startup_figures() {
     done
 }
 
-# idle_rounds FILE FLOOR PROGRAM TAG: $rounds rounds of the floor idle, then
-# the program idle with the information window hidden and shown; lines
-# "FLOOR ...", "TAG_hidden ..." and "TAG_shown ..." go to FILE, the shown
-# ones with the window system's processes (window_system) measured beside.
+# idle_rounds FILE NAME...: $rounds rounds in which the named cases take
+# turns, each round starting with a different one. A program with an
+# information window (zellory, zellory_exe) gives a line "NAME_hidden ..."
+# and, after F1, "NAME_shown ..."; a floor gives "NAME ..." $settle s after
+# its map; NAME_alone gives a line with no program running, once every
+# process of the run's Wine prefix but its server and Wine's own services
+# has ended (the first process of window_system stands in the program's
+# columns). Every line has the window system's processes (window_system)
+# measured beside over the same seconds.
 idle_rounds() {
-    local file=$1 floor=$2 program=$3 tag=$4 round
+    local file=$1 round k name
+    shift
+    local -a names=("$@")
     : >"$file"
     for ((round = 0; round < rounds; round++)); do
-        launch "$floor"
-        sleep "$settle"
-        echo "$floor $(idle_cost "$P_PID" "$idle_s")" >>"$file"
-        stop_program
-
-        launch "$program"
-        sleep "$settle"
-        echo "${tag}_hidden $(idle_cost "$P_PID" "$idle_s")" >>"$file"
-        show_information
-        sleep "$shown_wait"
-        echo "${tag}_shown $(idle_cost "$P_PID" "$idle_s" "${window_system[@]}")" >>"$file"
-        stop_program
+        for ((k = 0; k < ${#names[@]}; k++)); do
+            name=${names[$(((round + k) % ${#names[@]}))]}
+            case $name in
+            *_alone)
+                wait_until 30 no_program_running || fail "a program of the Wine prefix did not end"
+                sleep "$settle"
+                echo "$name $(idle_cost "${window_system[0]}" "$idle_s" "${window_system[@]}")" >>"$file"
+                ;;
+            zellory | zellory_exe)
+                launch "$name"
+                sleep "$settle"
+                echo "${name}_hidden $(idle_cost "$P_PID" "$idle_s" "${window_system[@]}")" >>"$file"
+                show_information
+                sleep "$shown_wait"
+                echo "${name}_shown $(idle_cost "$P_PID" "$idle_s" "${window_system[@]}")" >>"$file"
+                stop_program
+                ;;
+            *)
+                launch "$name"
+                sleep "$settle"
+                echo "$name $(idle_cost "$P_PID" "$idle_s" "${window_system[@]}")" >>"$file"
+                stop_program
+                ;;
+            esac
+        done
     done
 }
 
@@ -554,9 +609,9 @@ startup_figures "$tmp/startup" "${names[@]}"
 
 # -------------------------------------------------------------- idle cost
 
-say "idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Qt floor"
-idle_rounds "$tmp/idle" qt_floor zellory zellory
-idle_figures "$tmp/idle" qt_floor zellory_hidden zellory_shown
+say "idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, the Qt floor, the X scrolling floor and nothing"
+idle_rounds "$tmp/idle" qt_floor zellory x_scroll_floor x_alone
+idle_figures "$tmp/idle" qt_floor zellory_hidden zellory_shown x_scroll_floor x_alone
 
 # ------------------------------------------------------------------ dialog
 
@@ -602,17 +657,8 @@ timeout 180 wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot failed: $(ta
 # the cleanup ends it.
 timeout 60 wineserver -w || fail "Wine's server did not end after wineboot"
 timeout 20 wineserver -p || fail "wineserver -p could not start a persistent server"
-# The persistent server of this run's prefix: the one that has the prefix in
-# its environment.
-wineserver_pid() {
-    local dir pid
-    for dir in /proc/[0-9]*; do
-        pid=${dir#/proc/}
-        [[ $(cat "$dir/comm" 2>/dev/null) == wineserver* ]] || continue
-        tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
-    done
-    return 1
-}
+# The persistent server of this run's prefix.
+wineserver_pid() { prefix_processes | awk '$2 ~ /^wineserver/ && !found { print $1; found = 1 } END { exit !found }'; }
 ws_pid=$(wineserver_pid) || fail "the run's Wine server could not be found"
 window_system+=("$ws_pid")
 wine_version=$(timeout 20 wine --version 2>/dev/null || echo wine)
@@ -622,9 +668,9 @@ w_names=(zellory_exe win32_floor)
 startup_rounds "$tmp/startup_win" "${w_names[@]}"
 startup_figures "$tmp/startup_win" "${w_names[@]}"
 
-say "Windows idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, and the Win32 floor"
-idle_rounds "$tmp/idle_win" win32_floor zellory_exe zellory_exe
-idle_figures "$tmp/idle_win" win32_floor zellory_exe_hidden zellory_exe_shown
+say "Windows idle cost: $rounds rounds of ${idle_s} s each, hidden, shown, the Win32 floor, its scrolling floor and no program"
+idle_rounds "$tmp/idle_win" win32_floor zellory_exe win32_scroll_floor wine_alone
+idle_figures "$tmp/idle_win" win32_floor zellory_exe_hidden zellory_exe_shown win32_scroll_floor wine_alone
 
 say "Windows description dialog: $runs clicks each after a warm-up, the program and the dialog floor"
 dialog_rounds "$tmp/dialog_win" zellory_exe win32_dialog_floor
@@ -691,6 +737,8 @@ met_wake=$(yes_no "${wake[zellory_hidden]} <= ${wake[qt_floor]}")
 met_shown=$(yes_no "${cpuns[zellory_shown]} <= 0.25")
 met_step=$(yes_no "${wake[zellory_shown]} <= 2 * $steps_per_s")
 met_sys=$(yes_no "${syscpu[zellory_shown]} <= ${cpuns[zellory_shown]}")
+# The same goal set against the scrolling floor, for comparison: not judged.
+met_sys_floor=$(yes_no "${syscpu[x_scroll_floor]} <= ${cpuns[x_scroll_floor]}")
 met_dialog=$(yes_no "${dialog_ms[zellory]} <= 1.5 * ${dialog_ms[qt_dialog_floor]}")
 met_sim=$(yes_no "$sim_worst_any <= 1 && $sim_worst_paint <= 1")
 met_real=$(yes_no "$real_max <= 1")
@@ -707,6 +755,7 @@ w_met_wake=$(yes_no "${wake[zellory_exe_hidden]} <= ${wake[win32_floor]}")
 w_met_shown=$(yes_no "${cpuns[zellory_exe_shown]} <= 0.25")
 w_met_step=$(yes_no "${wake[zellory_exe_shown]} <= 2 * $steps_per_s")
 w_met_sys=$(yes_no "${syscpu[zellory_exe_shown]} <= ${cpuns[zellory_exe_shown]}")
+w_met_sys_floor=$(yes_no "${syscpu[win32_scroll_floor]} <= ${cpuns[win32_scroll_floor]}")
 w_met_dialog=$(yes_no "${dialog_ms[zellory_exe]} <= 1.5 * ${dialog_ms[win32_dialog_floor]}")
 w_met_real=$(yes_no "$w_real_max <= 1")
 w_met_ol=$(yes_no "${wol[zellory_max_ms]} <= 5")
@@ -721,7 +770,37 @@ startup_table() {
         echo "| $name | $(calc %.1f "${start_min[$name]}") | $(calc %.1f "${start[$name]}") | $(calc %.1f "${start_max[$name]}") | $(calc %.0f "${hwm[$name]}") | $(calc %.0f "${rss[$name]}") |"
     done
 }
-idle_row() { echo "| $1 | ${wake[$2]} | ${cpu[$2]} | ${cpuns[$2]} |"; }
+# servers KEY N: the first N processes of the window system while KEY was
+# measured, as "WAKE-UPS PER STEP, CPU %", joined by "and" where N is 2.
+servers() {
+    local key=$1 n=$2 k wakes=() cpus=()
+    for ((k = 0; k < n; k++)); do
+        wakes+=("$(per_step "${syswake[$key.$k]}")")
+        cpus+=("${syscpu[$key.$k]}")
+    done
+    echo "${wakes[0]}${wakes[1]:+ and ${wakes[1]}}, ${cpus[0]}${cpus[1]:+ and ${cpus[1]}}"
+}
+# share KEY: the window system's CPU while KEY ran against KEY's own.
+share() { awk -v a="${syscpu[$1]}" -v b="${cpuns[$1]}" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
+# beyond KEY ALONE K: the window system's process K while KEY ran less the
+# same with no program running, per step and CPU %.
+beyond() {
+    echo "$(calc %+.2f "(${syswake[$1.$3]} - ${syswake[$2.$3]}) / $steps_per_s"), $(calc %+.3f "${syscpu[$1.$3]} - ${syscpu[$2.$3]}")"
+}
+# idle_row LABEL KEY N: one row of an idle cost table, with the first N
+# processes of the window system; a case with no program (NAME_alone) has
+# no figures of its own.
+idle_row() {
+    local k row
+    case $2 in
+    *_alone) row="| $1 | | | |" ;;
+    *) row="| $1 | ${wake[$2]} | ${cpu[$2]} | ${cpuns[$2]} |" ;;
+    esac
+    for ((k = 0; k < $3; k++)); do
+        row+=" ${syswake[$2.$k]} | ${syscpu[$2.$k]} |"
+    done
+    echo "$row"
+}
 
 if $smoke; then
     report=${BENCH_OUT:-$(mktemp "${TMPDIR:-/tmp}/zellory-bench-smoke.XXXXXX.md")}
@@ -748,9 +827,11 @@ fi
     echo "| Steady resident memory, VmRSS ${settle} s after the map (MB) | $(mb "${rss[zellory]}") | $(mb "${rss[qt_floor]}") | $(mb "${rss[x_floor]}") | $rss_diff MB | | |"
     echo "| Idle, information window hidden: wake-ups/s | ${wake[zellory_hidden]} | ${wake[qt_floor]} | | $(calc %+.2f "${wake[zellory_hidden]} - ${wake[qt_floor]}") | no more than the Qt floor | $met_wake |"
     echo "| Idle, information window hidden: CPU % of a core | ${cpu[zellory_hidden]} | ${cpu[qt_floor]} | | $(calc %+.3f "${cpu[zellory_hidden]} - ${cpu[qt_floor]}") | | |"
-    echo "| Information window shown: wake-ups per 100 ms step (main thread alone) | $(per_step "${wake[zellory_shown]}") ($(per_step "${mainwake[zellory_shown]}")) | | | | at most 2 | $met_step |"
-    echo "| Information window shown: CPU % of a core (schedstat) | ${cpuns[zellory_shown]} | | | | at most 0.25 % | $met_shown |"
-    echo "| Information window shown: the X server's wake-ups per step, CPU % | $(per_step "${syswake[zellory_shown]}"), ${syscpu[zellory_shown]} | | | | CPU no more than the program's | $met_sys |"
+    echo "| Information window shown: wake-ups per 100 ms step (main thread alone) | $(per_step "${wake[zellory_shown]}") ($(per_step "${mainwake[zellory_shown]}")) | | $(per_step "${wake[x_scroll_floor]}") ($(per_step "${mainwake[x_scroll_floor]}")) (scrolling floor) | | at most 2 | $met_step |"
+    echo "| Information window shown: CPU % of a core (schedstat) | ${cpuns[zellory_shown]} | | ${cpuns[x_scroll_floor]} (scrolling floor) | | at most 0.25 % | $met_shown |"
+    echo "| Information window shown: the X server's wake-ups per step, CPU % | $(servers zellory_shown 1) | | $(servers x_scroll_floor 1) (scrolling floor) | | CPU no more than the program's | $met_sys |"
+    echo "| Nothing running, the same seconds: the X server's wake-ups per step, CPU % | $(servers x_alone 1) | | | | | |"
+    echo "| Information window shown: the X server's CPU against the program's own | $(share zellory_shown) | | $(share x_scroll_floor) (scrolling floor) | | at most 1x (the goal above; the floor's for comparison) | $met_sys (floor: $met_sys_floor) |"
     echo "| Label click to the description dialog mapped (median of $runs, ms) | ${dialog_ms[zellory]} | ${dialog_ms[qt_dialog_floor]} (dialog floor) | | ${dialog_ratio}x | within 1.5x the dialog floor | $met_dialog |"
     echo "| Scrolling, simulated late ticks: largest \|shown - clock\| (px) | $sim_worst_any | | | | within 1 px | $met_sim |"
     echo "| Scrolling, real, every core busy: largest \|moved - clock\| (px) | $real_max | | | | within 1 px | $met_real |"
@@ -770,13 +851,20 @@ fi
     echo "Over ${idle_s} s, ${settle} s after the map (the shown case ${shown_wait} s after F1 showed the"
     echo "information window): wake-ups are the voluntary and involuntary context switches of all threads"
     echo "(\`/proc/PID/task/*/status\`), CPU is utime+stime (\`/proc/PID/stat\`, ${clk_tck} ticks a second), and,"
-    echo "finer, the time on a CPU from \`/proc/PID/task/*/schedstat\`. Medians of $rounds rounds."
+    echo "finer, the time on a CPU from \`/proc/PID/task/*/schedstat\`. The X server is measured the same way"
+    echo "over the same seconds. The scrolling floor (\`bench/baselines/x_scroll_floor.c\`) is a bare Xlib"
+    echo "window of the information window's 278 x 265, kept above the others, moved up one pixel every"
+    echo "100 ms with one \`XCopyArea\` and one row filled; \"nothing running\" is the X server with only the"
+    echo "window manager. The cases take turns, each round starting with a different one; medians of"
+    echo "$rounds rounds."
     echo
-    echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) |"
-    echo "| --- | ---: | ---: | ---: |"
-    idle_row "Qt floor" qt_floor
-    idle_row "Zellory, information window hidden" zellory_hidden
-    idle_row "Zellory, information window shown" zellory_shown
+    echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) | X server: wake-ups/s | X server: CPU % |"
+    echo "| --- | ---: | ---: | ---: | ---: | ---: |"
+    idle_row "Qt floor" qt_floor 1
+    idle_row "Zellory, information window hidden" zellory_hidden 1
+    idle_row "Zellory, information window shown" zellory_shown 1
+    idle_row "X scrolling floor" x_scroll_floor 1
+    idle_row "Nothing running" x_alone 1
     echo
     echo "## Scrolling"
     echo
@@ -833,15 +921,18 @@ fi
     echo "| Steady resident memory, VmRSS ${settle} s after the map (MB) | $(mb "${rss[zellory_exe]}") | $(mb "${rss[win32_floor]}") | $w_rss_diff MB | $(mb "${rss[zellory]}") | | |"
     echo "| Idle, information window hidden: wake-ups/s | ${wake[zellory_exe_hidden]} | ${wake[win32_floor]} | $(calc %+.2f "${wake[zellory_exe_hidden]} - ${wake[win32_floor]}") | ${wake[zellory_hidden]} | no more than the Win32 floor | $w_met_wake |"
     echo "| Idle, information window hidden: CPU % of a core | ${cpu[zellory_exe_hidden]} | ${cpu[win32_floor]} | $(calc %+.3f "${cpu[zellory_exe_hidden]} - ${cpu[win32_floor]}") | ${cpu[zellory_hidden]} | | |"
-    echo "| Information window shown: wake-ups per 100 ms step (main thread alone) | $(per_step "${wake[zellory_exe_shown]}") ($(per_step "${mainwake[zellory_exe_shown]}")) | | | $(per_step "${wake[zellory_shown]}") | at most 2 | $w_met_step |"
-    echo "| Information window shown: CPU % of a core (schedstat) | ${cpuns[zellory_exe_shown]} | | | ${cpuns[zellory_shown]} | at most 0.25 % | $w_met_shown |"
-    echo "| Information window shown: the X server's and Wine's server's wake-ups per step, CPU % | $(per_step "${syswake[zellory_exe_shown.0]}") and $(per_step "${syswake[zellory_exe_shown.1]}"), ${syscpu[zellory_exe_shown.0]} and ${syscpu[zellory_exe_shown.1]} | | | $(per_step "${syswake[zellory_shown]}"), ${syscpu[zellory_shown]} | CPU together no more than the program's | $w_met_sys |"
+    echo "| Information window shown: wake-ups per 100 ms step (main thread alone) | $(per_step "${wake[zellory_exe_shown]}") ($(per_step "${mainwake[zellory_exe_shown]}")) | $(per_step "${wake[win32_scroll_floor]}") ($(per_step "${mainwake[win32_scroll_floor]}")) (scrolling floor) | $(calc %+.2f "(${wake[zellory_exe_shown]} - ${wake[win32_scroll_floor]}) / $steps_per_s") | $(per_step "${wake[zellory_shown]}") | at most 2 | $w_met_step |"
+    echo "| Information window shown: CPU % of a core (schedstat) | ${cpuns[zellory_exe_shown]} | ${cpuns[win32_scroll_floor]} (scrolling floor) | $(calc %+.3f "${cpuns[zellory_exe_shown]} - ${cpuns[win32_scroll_floor]}") | ${cpuns[zellory_shown]} | at most 0.25 % | $w_met_shown |"
+    echo "| Information window shown: the X server's and Wine's server's wake-ups per step, CPU % | $(servers zellory_exe_shown 2) | $(servers win32_scroll_floor 2) (scrolling floor) | | $(servers zellory_shown 1) | CPU together no more than the program's | $w_met_sys |"
+    echo "| No program of the prefix running (\`wineserver -p\` alone), the same seconds: the X server's and Wine's server's wake-ups per step, CPU % | $(servers wine_alone 2) | | | $(servers x_alone 1) | | |"
+    echo "| Information window shown: Wine's server less its figure with no program running (what the program adds), wake-ups per step, CPU % | $(beyond zellory_exe_shown wine_alone 1) | $(beyond win32_scroll_floor wine_alone 1) (scrolling floor) | | | | |"
+    echo "| Information window shown: the window system's CPU together against the program's own | $(share zellory_exe_shown) | $(share win32_scroll_floor) (scrolling floor) | | $(share zellory_shown) | at most 1x (the goal above; the floor's for comparison) | $w_met_sys (floor: $w_met_sys_floor) |"
     echo "| Label click to the description dialog mapped (median of $runs, ms) | ${dialog_ms[zellory_exe]} | ${dialog_ms[win32_dialog_floor]} (dialog floor) | ${w_dialog_ratio}x | ${dialog_ms[zellory]} | within 1.5x the dialog floor | $w_met_dialog |"
     echo "| Scrolling, real, every core busy: largest \|moved - clock\| (px) | $w_real_max | | | $real_max | within 1 px | $w_met_real |"
     echo "| OpenLink return time, median / max of $openlink_calls (ms) | ${wol[zellory_median_ms]} / ${wol[zellory_max_ms]} | ${wol[floor_median_ms]} / ${wol[floor_max_ms]} | ${w_ol_ratio}x | $ol_median / $ol_max | within 5 ms | $w_met_ol |"
     echo "| Executable, stripped (kB) | $size_exe | $size_w_floor | | $size_linux | beside the Linux binary | |"
     echo
-    if ! $smoke && [[ $w_met_start$w_met_hwm$w_met_shown$w_met_ol != yesyesyesyes ]]; then
+    if ! $smoke && [[ $w_met_start$w_met_hwm$w_met_shown$w_met_sys$w_met_ol != yesyesyesyesyes ]]; then
         echo "Where a Windows goal is missed, what was found (Wine 8 on this kind of machine):"
         echo
         [[ $w_met_start == yes ]] || {
@@ -865,6 +956,13 @@ fi
             echo "  Wine's own cost of a timer, a DC and pushing the panel's changed pixels to the X server."
             echo "  Drawing each step through WM_PAINT cost about 190 wake-ups a second and 0.7 %."
         }
+        [[ $w_met_sys == yes ]] || {
+            echo "- The window system's share: the scrolling floor, which does no more than move its window up"
+            echo "  one pixel a step, misses it too: the window system takes $(share win32_scroll_floor) the floor's own"
+            echo "  CPU, against $(share zellory_exe_shown) the program's. Wine's server with no program running still"
+            echo "  takes $(per_step "${syswake[wine_alone.1]}") wake-ups per step and ${syscpu[wine_alone.1]} %; beyond that the program"
+            echo "  adds $(beyond zellory_exe_shown wine_alone 1) and the floor $(beyond win32_scroll_floor wine_alone 1) (wake-ups per step, CPU %)."
+        }
         [[ $w_met_ol == yes ]] || {
             echo "- OpenLink: \`ShellExecuteA\` alone, from a bare program, takes as long: Wine starts"
             echo "  \`winebrowser\` as a new Wine process for every link (about 9 ms in \`CreateProcess\`) after"
@@ -877,13 +975,22 @@ fi
     echo
     startup_table "${w_names[@]}"
     echo
-    echo "Idle cost, measured as on Linux, medians of $rounds rounds:"
+    echo "Idle cost, measured as on Linux, with Wine's server beside the X server over the same seconds. The"
+    echo "scrolling floor (\`bench/baselines/win32_scroll_floor.c\`) is a bare stay-on-top Win32 window of the"
+    echo "information window's 278 x 265 client area, moved up one pixel every 100 ms the cheapest way found:"
+    echo "a DC of its own, one \`BitBlt\` and one row filled a step, woken by its message loop's own wait."
+    echo "\"No program\" is measured once every process of the prefix but Wine's server and Wine's own"
+    echo "services has ended: Wine 8's server still wakes itself about every 16 ms (${syswake[wine_alone.1]} times a"
+    echo "second here), so what a program adds to it is its figure less that one. The cases take turns, each"
+    echo "round starting with a different one; medians of $rounds rounds."
     echo
-    echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) |"
-    echo "| --- | ---: | ---: | ---: |"
-    idle_row "Win32 floor" win32_floor
-    idle_row "zellory.exe, information window hidden" zellory_exe_hidden
-    idle_row "zellory.exe, information window shown" zellory_exe_shown
+    echo "| Case | wake-ups/s | CPU % (ticks) | CPU % (schedstat) | X server: wake-ups/s | X server: CPU % | Wine's server: wake-ups/s | Wine's server: CPU % |"
+    echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
+    idle_row "Win32 floor" win32_floor 2
+    idle_row "zellory.exe, information window hidden" zellory_exe_hidden 2
+    idle_row "zellory.exe, information window shown" zellory_exe_shown 2
+    idle_row "Win32 scrolling floor" win32_scroll_floor 2
+    idle_row "No program of the prefix running" wine_alone 2
     echo
     echo "Scrolling, real, as on Linux: $scroll_frames pictures ${scroll_every_ms} ms apart while $hog ran."
     echo
