@@ -27,13 +27,35 @@ std::vector<std::string> LinesOf(TLines lines)
     return {lines.begin(), lines.end()};
 }
 
-template <class M>
-void MakePeer(M& m, std::unique_ptr<tk::ControlPeer> (*make)(M&))
+template <class M, std::unique_ptr<tk::ControlPeer> (*Make)(M&)>
+std::unique_ptr<tk::ControlPeer> MakeAs(tk::ControlModel& m)
 {
-    // The box first, as the declaration gives it: the peer is made in it.
-    m.bounds = m.Form().Scaled(m.props.bounds);
-    m.peer = make(m);
-    m.Place();
+    return Make(static_cast<M&>(m));
+}
+
+// The native side comes now where the form is realised, else with the form.
+template <auto Make, class M>
+void MakePeer(M& m)
+{
+    m.makePeer = &MakeAs<M, Make>;
+    if (m.Form().realised)
+        m.MakePeer();
+}
+
+// A button's glyph is loaded with its native side, when its form needs it.
+std::unique_ptr<tk::ControlPeer> MakeButtonWithGlyph(tk::ButtonModel& m)
+{
+    m.glyph = tk::WithTransparentKey(tk::backend::LoadPixels(m.glyphName.c_str()));
+    return tk::backend::MakeButton(m);
+}
+
+// What a component shows depends on its form's layout: the form is realised
+// first.
+const tk::ControlModel& Realised(const tk::ControlModel& m)
+{
+    if (m.owner != nullptr)
+        m.Form().Realise();
+    return m;
 }
 
 }  // namespace
@@ -48,7 +70,7 @@ std::string TControl::Name() const
 
 TBounds TControl::BoundsRect() const
 {
-    return model_ ? model_->bounds : TBounds{};
+    return model_ ? Realised(*model_).bounds : TBounds{};
 }
 
 bool TControl::Visible() const
@@ -87,7 +109,7 @@ void TLabel::Create(TForm& owner, const TControlProps& props, std::string_view c
     auto& m = Adopt<tk::CaptionModel>(model_, tk::ControlKind::Label, owner, props);
     m.caption = std::string(caption);
     m.autoSize = autoSize;
-    MakePeer(m, &tk::backend::MakeLabel);
+    MakePeer<&tk::backend::MakeLabel>(m);
 }
 
 std::string TLabel::Caption() const
@@ -98,6 +120,7 @@ std::string TLabel::Caption() const
 void TLabel::SetCaption(std::string_view caption)
 {
     auto& m = static_cast<tk::CaptionModel&>(*model_);
+    Realised(m);
     m.caption = std::string(caption);
     if (m.peer)
         m.peer->CaptionChanged();
@@ -109,12 +132,12 @@ void TImage::Create(TForm& owner, const TControlProps& props, const char* pictur
     auto& m = Adopt<tk::PictureModel>(model_, tk::ControlKind::Image, owner, props);
     m.picture = picture != nullptr ? picture : "";
     m.stretch = stretch;
-    MakePeer(m, &tk::backend::MakePicture);
+    MakePeer<&tk::backend::MakePicture>(m);
 }
 
 bool TImage::HasPicture() const
 {
-    return static_cast<const tk::PictureModel&>(*model_).hasPicture;
+    return static_cast<const tk::PictureModel&>(Realised(*model_)).hasPicture;
 }
 
 void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool readOnly)
@@ -122,7 +145,7 @@ void TMemo::Create(TForm& owner, const TControlProps& props, TLines lines, bool 
     auto& m = Adopt<tk::MemoModel>(model_, tk::ControlKind::Memo, owner, props);
     m.lines = LinesOf(lines);
     m.readOnly = readOnly;
-    MakePeer(m, &tk::backend::MakeMemo);
+    MakePeer<&tk::backend::MakeMemo>(m);
 }
 
 std::string TMemo::Text() const
@@ -148,8 +171,7 @@ void TBitBtn::Create(TForm& owner, const TControlProps& props, TBitBtnKind kind,
     }
     m.caption = caption != nullptr ? caption : "";
     m.glyphName = glyph != nullptr ? glyph : "";
-    m.glyph = tk::WithTransparentKey(tk::backend::LoadPixels(glyph));
-    MakePeer(m, &tk::backend::MakeButton);
+    MakePeer<&MakeButtonWithGlyph>(m);
 }
 
 std::string TBitBtn::Caption() const
@@ -171,7 +193,7 @@ void TBevel::Create(TForm& owner, const TControlProps& props, TBevelShape, TBeve
 {
     auto& m = Adopt<tk::BevelModel>(model_, tk::ControlKind::Bevel, owner, props);
     m.style = style;
-    MakePeer(m, &tk::backend::MakeBevel);
+    MakePeer<&tk::backend::MakeBevel>(m);
 }
 
 void TRxLabel::Create(TForm& owner, const TControlProps& props, std::string_view caption, int shadowSize,
@@ -182,7 +204,7 @@ void TRxLabel::Create(TForm& owner, const TControlProps& props, std::string_view
     m.shadowSize = shadowSize;
     m.shadowColor = shadowColor;
     m.shadowPos = shadowPos;
-    MakePeer(m, &tk::backend::MakeShadowLabel);
+    MakePeer<&tk::backend::MakeShadowLabel>(m);
 }
 
 std::string TRxLabel::Caption() const
@@ -200,7 +222,7 @@ void TSecretPanel::Create(TForm& owner, const TControlProps& props, TLines lines
     m.active = active;
     // The text starts moving now, whether or not the panel is ever shown.
     m.startMs = tk::ScrollClockNow();
-    MakePeer(m, &tk::backend::MakePanel);
+    MakePeer<&tk::backend::MakePanel>(m);
 }
 
 bool TSecretPanel::Active() const
@@ -210,10 +232,10 @@ bool TSecretPanel::Active() const
 
 int TSecretPanel::Offset() const
 {
-    return static_cast<const tk::PanelModel&>(*model_).Offset();
+    return static_cast<const tk::PanelModel&>(Realised(*model_)).Offset();
 }
 
 int TSecretPanel::CycleLength() const
 {
-    return static_cast<const tk::PanelModel&>(*model_).CycleLength();
+    return static_cast<const tk::PanelModel&>(Realised(*model_)).CycleLength();
 }

@@ -23,16 +23,20 @@ void TForm::ApplyProps(const TFormProps& props)
     tk::FormModel& f = *model_;
     f.props = props;
     f.caption = props.caption;
-    // Layouts were designed for a window font of a given text height; when
-    // the font measures otherwise here, the window is scaled (see Loaded).
-    f.fontScale = tk::FontScaleFor(tk::backend::DesignFontTextHeight(props.font), props.designTextHeight);
-    f.layoutScale = f.fontScale;
-    f.peer->PropsApplied();
+    // The main window is made to be shown at once; a window made after it
+    // waits until it is first needed, so that the main window shows without
+    // paying for the others' fonts, pictures and layouts.
+    const bool mainMadeAlready = Application != nullptr && Application->MainForm() != nullptr;
+    if (!mainMadeAlready)
+        f.Realise();
 }
 
 void TForm::Loaded()
 {
-    model_->Layout();
+    tk::FormModel& f = *model_;
+    f.loaded = true;
+    if (f.realised)
+        f.Layout();
 }
 
 std::string TForm::Caption() const
@@ -48,21 +52,25 @@ void TForm::SetCaption(std::string_view caption)
 
 int TForm::ClientWidth() const
 {
+    model_->Realise();
     return model_->peer->ClientSize().width;
 }
 
 int TForm::ClientHeight() const
 {
+    model_->Realise();
     return model_->peer->ClientSize().height;
 }
 
 int TForm::Left() const
 {
+    model_->Realise();
     return model_->peer->Frame().left;
 }
 
 int TForm::Top() const
 {
+    model_->Realise();
     return model_->peer->Frame().top;
 }
 
@@ -98,27 +106,32 @@ unsigned TForm::BorderIcons() const
 
 double TForm::ScaleFactor() const
 {
+    model_->Realise();
     return model_->layoutScale;
 }
 
 double TForm::FontScale() const
 {
+    model_->Realise();
     return model_->fontScale;
 }
 
 TWindowHandle TForm::Handle() const
 {
+    model_->Realise();
     return model_->peer->Handle();
 }
 
 void TForm::Show()
 {
+    model_->Realise();
     model_->peer->Show();
 }
 
 TModalResult TForm::ShowModal()
 {
     tk::FormModel& f = *model_;
+    f.Realise();
     // One modal run of a window at a time, and none of a window already up.
     if (f.inModal || f.peer->Shown())
         return mrCancel;

@@ -98,6 +98,7 @@ void TMainMenu::Create(TForm& owner)
     root.isBar = true;
     owner.Model().menu = &root;
     root.peer = tk::backend::MakeMenuBar(root);
-    if (owner.Model().peer)
+    // A window not realised yet lays its menu bar out when it is.
+    if (owner.Model().realised && owner.Model().peer)
         owner.Model().peer->LayoutChanged();
 }

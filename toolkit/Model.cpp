@@ -68,6 +68,16 @@ void ControlModel::Place()
         peer->BoundsChanged();
 }
 
+void ControlModel::MakePeer()
+{
+    if (peer || makePeer == nullptr)
+        return;
+    // The box first, as the declaration gives it: the peer is made in it.
+    bounds = Form().Scaled(props.bounds);
+    peer = makePeer(*this);
+    Place();
+}
+
 CaptionModel::Offsets CaptionModel::ShadowOffsets() const
 {
     const int s = shadowSize;
@@ -326,9 +336,26 @@ void FormModel::Layout()
     layoutScale = asDesigned ? 1.0 : LayoutScaleFor(fontScale, ContentNeeds(*this));
     for (ControlModel* c : controls)
         c->Place();
-    loaded = true;
     if (peer)
         peer->LayoutChanged();
+}
+
+void FormModel::Realise()
+{
+    if (realised)
+        return;
+    realised = true;
+    // Layouts were designed for a window font of a given text height; when
+    // the font measures otherwise here, the window is scaled (see Layout).
+    fontScale = FontScaleFor(backend::DesignFontTextHeight(props.font), props.designTextHeight);
+    layoutScale = fontScale;
+    if (peer)
+        peer->PropsApplied();
+    // In creation order, as a window realised at once makes them.
+    for (ControlModel* c : controls)
+        c->MakePeer();
+    if (loaded)
+        Layout();
 }
 
 // ------------------------------------------------------------------- rules

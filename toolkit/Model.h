@@ -74,6 +74,9 @@ struct ControlModel {
     bool visible = true;
     std::function<void()> onClick;
     std::unique_ptr<ControlPeer> peer;
+    // Makes the kind's native side; the component gets it when its form is
+    // realised (see FormModel::Realise).
+    std::unique_ptr<ControlPeer> (*makePeer)(ControlModel&) = nullptr;
 
     FormModel& Form() const;
     // The declared font, or the form's; its height is the designed one.
@@ -90,6 +93,9 @@ struct ControlModel {
     void UserClick();
     // Recomputes the box from the declaration at the form's scale.
     virtual void Place();
+    // Makes the native side, once, in the declared box at the form's scale,
+    // and places the component.
+    void MakePeer();
 };
 
 // Labels and shadowed labels: a caption that auto-sizes.
@@ -238,7 +244,11 @@ struct FormModel {
     double fontScale = 1.0;
     double layoutScale = 1.0;
     bool isMain = false;
+    // Every component is declared.
     bool loaded = false;
+    // The window's settings, its components' native sides and its layout
+    // are made (see Realise).
+    bool realised = false;
     bool inModal = false;
     TModalResult modalResult = mrNone;
     std::vector<ControlModel*> controls;  // in creation order: later lie above
@@ -260,6 +270,13 @@ struct FormModel {
     // Works out the window's scale from its texts, once every component is
     // made, and lays them out at it.
     void Layout();
+    // Makes what the window shows, once: its font scale, its native window's
+    // settings, each component's native side (fonts, measures, pictures) and
+    // the layout. The main window is realised as it is declared; a window
+    // declared after it, when first needed: shown, or asked for its size,
+    // place, scale or handle, or for a component's box. What it answers then
+    // is what it would have answered had it been realised at once.
+    void Realise();
 };
 
 // ------------------------------------------------------------------- rules

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "forms/MainUnit.h"
 #include "forms/RegUnit.h"
 #include "tests/driver/Driver.h"
+#include "toolkit/Model.h"
 
 namespace {
 
@@ -64,6 +66,78 @@ Rect InPixels(const TControl& control, double pixelsPerUnit)
 double PixelsPerUnit(const TForm& form, const Image& picture)
 {
     return static_cast<double>(picture.width) / StateOf(form).clientWidth;
+}
+
+// A window made after the main one is realised when it is first needed.
+// Whatever asks first, it is then laid out exactly as a window realised as
+// it is made, which a window made while no application has a main window is.
+struct FirstNeed {
+    const char* what;
+    std::unique_ptr<TForm> (*make)();
+    std::function<void(TForm&)> ask;
+};
+
+template <class F>
+std::unique_ptr<TForm> Make()
+{
+    return std::make_unique<F>();
+}
+
+std::unique_ptr<TForm> MadeRealised(std::unique_ptr<TForm> (*make)())
+{
+    TApplication* const app = Application;
+    Application = nullptr;
+    std::unique_ptr<TForm> form = make();
+    Application = app;
+    return form;
+}
+
+TEST(ScaledLayout, AWindowRealisedWhenFirstNeededIsLaidOutAsOneRealisedAtOnce)
+{
+    const FirstNeed needs[] = {
+        {"about box, asked for a link's box", &Make<TAboutBox>,
+         [](TForm& f) { static_cast<TAboutBox&>(f).Label5.BoundsRect(); }},
+        {"about box, asked for its scale", &Make<TAboutBox>, [](TForm& f) { f.ScaleFactor(); }},
+        {"about box, asked whether its picture loaded", &Make<TAboutBox>,
+         [](TForm& f) { static_cast<TAboutBox&>(f).Image1.HasPicture(); }},
+        {"information window, asked how far its text has moved", &Make<THelpBox>,
+         [](TForm& f) { static_cast<THelpBox&>(f).SecretPanel1.Offset(); }},
+        {"information window, asked for its place", &Make<THelpBox>, [](TForm& f) { f.Left(); }},
+        {"description dialog, asked for its client width", &Make<TRegBox>, [](TForm& f) { f.ClientWidth(); }},
+        {"description dialog, asked for a text box's box", &Make<TRegBox>,
+         [](TForm& f) { static_cast<TRegBox&>(f).SpedMemo.BoundsRect(); }},
+        {"description dialog, asked for its font scale", &Make<TRegBox>, [](TForm& f) { f.FontScale(); }},
+    };
+    for (const FirstNeed& n : needs) {
+        SCOPED_TRACE(n.what);
+        const std::unique_ptr<TForm> atOnce = MadeRealised(n.make);
+        const std::unique_ptr<TForm> later = n.make();
+        ASSERT_TRUE(atOnce->Model().realised);
+        ASSERT_FALSE(later->Model().realised);
+        n.ask(*later);
+        ASSERT_TRUE(later->Model().realised);
+        EXPECT_EQ(later->ScaleFactor(), atOnce->ScaleFactor());
+        EXPECT_EQ(later->FontScale(), atOnce->FontScale());
+        EXPECT_EQ(later->ClientWidth(), atOnce->ClientWidth());
+        EXPECT_EQ(later->ClientHeight(), atOnce->ClientHeight());
+        EXPECT_EQ(later->Left(), atOnce->Left());
+        EXPECT_EQ(later->Top(), atOnce->Top());
+        const auto& early = atOnce->Model().controls;
+        const auto& late = later->Model().controls;
+        ASSERT_EQ(late.size(), early.size());
+        for (std::size_t i = 0; i < late.size(); ++i) {
+            SCOPED_TRACE(late[i]->props.name);
+            EXPECT_TRUE(late[i]->peer != nullptr);
+            EXPECT_EQ(late[i]->bounds, early[i]->bounds);
+            EXPECT_EQ(late[i]->visible, early[i]->visible);
+            if (late[i]->kind == tk::ControlKind::Panel)
+                EXPECT_EQ(static_cast<const tk::PanelModel*>(late[i])->CycleLength(),
+                          static_cast<const tk::PanelModel*>(early[i])->CycleLength());
+            if (late[i]->kind == tk::ControlKind::Image)
+                EXPECT_EQ(static_cast<const tk::PictureModel*>(late[i])->hasPicture,
+                          static_cast<const tk::PictureModel*>(early[i])->hasPicture);
+        }
+    }
 }
 
 TEST(ScaledLayout, TheScreenHasTheDensityTheRunAsksFor)

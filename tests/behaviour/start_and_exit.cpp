@@ -13,6 +13,7 @@
 #include "forms/MainUnit.h"
 #include "forms/RegUnit.h"
 #include "tests/driver/Driver.h"
+#include "toolkit/Model.h"
 
 namespace {
 
@@ -28,7 +29,24 @@ struct StartUp {
     bool regVisible = false;
     std::string regCaption;
     std::vector<std::string> shown;
+    // By window: whether it is realised, and how many of its components
+    // have their native side.
+    struct Realised {
+        const char* name;
+        bool realised;
+        int withPeer;
+        int components;
+    };
+    std::vector<Realised> realised;
 };
+
+StartUp::Realised RealisedNow(const char* name, const TForm& form)
+{
+    int withPeer = 0;
+    for (const tk::ControlModel* c : form.Model().controls)
+        withPeer += c->peer ? 1 : 0;
+    return {name, form.Model().realised, withPeer, static_cast<int>(form.Model().controls.size())};
+}
 
 StartUp& AtStartUp()
 {
@@ -50,6 +68,8 @@ public:
         s.regVisible = RegBox->Visible();
         s.regCaption = RegBox->Caption();
         s.shown = ShownWindows();
+        s.realised = {RealisedNow("main window", *MainForm), RealisedNow("about box", *AboutBox),
+                      RealisedNow("information window", *HelpBox), RealisedNow("description dialog", *RegBox)};
     }
 };
 [[maybe_unused]] ::testing::Environment* const kStartUpState =
@@ -68,6 +88,22 @@ TEST(StartAndExit, FourWindowsOnlyTheMainOneShownAndTitled)
     EXPECT_FALSE(s.regVisible);
     EXPECT_EQ(s.regCaption, "Description");
     EXPECT_EQ(s.shown, std::vector<std::string>{"Zellory"});
+}
+
+// The main window shows without paying for the others: their fonts,
+// measures, pictures and native components wait until they are first needed.
+TEST(StartAndExit, OnlyTheMainWindowIsRealisedAtStartUp)
+{
+    const StartUp& s = AtStartUp();
+    ASSERT_TRUE(s.taken);
+    ASSERT_EQ(s.realised.size(), 4u);
+    for (const StartUp::Realised& r : s.realised) {
+        SCOPED_TRACE(r.name);
+        const bool main = std::string(r.name) == "main window";
+        EXPECT_EQ(r.realised, main);
+        EXPECT_GT(r.components, 0);
+        EXPECT_EQ(r.withPeer, main ? r.components : 0);
+    }
 }
 
 struct Placed {

@@ -16,20 +16,29 @@
 
 namespace tk {
 
+// A window made after the main one gets its widgets when first needed; a
+// test that reaches them asks for them, so they are made first.
+inline QtFormPeer& RealisedPeerOf(const TForm& form)
+{
+    form.Model().Realise();
+    return PeerOf(form.Model());
+}
 inline QWidget* WindowOf(const TForm& form)
 {
-    return PeerOf(form.Model()).window;
+    return RealisedPeerOf(form).window;
 }
 inline QWidget* ClientOf(const TForm& form)
 {
-    return PeerOf(form.Model()).client;
+    return RealisedPeerOf(form).client;
 }
 inline QMenuBar* MenuBarOf(const TForm& form)
 {
-    return PeerOf(form.Model()).menuBar;
+    return RealisedPeerOf(form).menuBar;
 }
 inline QWidget* WidgetOf(const TControl& control)
 {
+    if (control.Model().owner != nullptr)
+        control.Model().Form().Realise();
     return WidgetOf(control.Model());
 }
 inline QAction* ActionOf(const TMenuItem& item)

@@ -25,11 +25,19 @@ using win32::Selected;
 using win32::ToColorRef;
 using win32::Wide;
 
+// A window made after the main one gets its components' native sides when
+// first needed; a test that reaches them asks for them, so they are made
+// first.
+inline win32::FormWindow& RealisedPeerOf(const TForm& form)
+{
+    form.Model().Realise();
+    return win32::PeerOf(form.Model());
+}
 // The form's top-level window, made now if the form has none yet (as the
 // form's Handle() does).
 inline HWND WindowOf(const TForm& form)
 {
-    return win32::PeerOf(form.Model()).EnsureWindow();
+    return RealisedPeerOf(form).EnsureWindow();
 }
 // The window whose client area holds the components: the form's own.
 inline HWND ClientOf(const TForm& form)
@@ -39,17 +47,19 @@ inline HWND ClientOf(const TForm& form)
 // The menu bar, or null.
 inline HMENU MenuOf(const TForm& form)
 {
-    return win32::PeerOf(form.Model()).MenuBar();
+    return RealisedPeerOf(form).MenuBar();
 }
 // The tooltip window of the form's hints, or null when it shows none (yet).
 inline HWND TooltipOf(const TForm& form)
 {
-    return win32::PeerOf(form.Model()).Tips().Tooltip();
+    return RealisedPeerOf(form).Tips().Tooltip();
 }
-// The form a control belongs to.
+// The form a control belongs to, realised.
 inline const TForm& FormOf(const TControl& control)
 {
-    return *control.Model().owner;
+    const TForm& form = *control.Model().owner;
+    form.Model().Realise();
+    return form;
 }
 
 // The control's own child window, or null for the kinds that have none; its
@@ -62,6 +72,7 @@ inline HWND ControlWindowOf(const TControl& control)
 // The font the control's text is drawn in (owned by its form).
 inline HFONT FontOf(const TControl& control)
 {
+    FormOf(control);
     return win32::PeerOf(control.Model()).Font();
 }
 // The window that takes the control's input: its own, or its form's.
@@ -73,6 +84,7 @@ inline HWND HostOf(const TControl& control)
 // The control's rectangle in its form's client area.
 inline RECT RectOf(const TControl& control)
 {
+    FormOf(control);
     return win32::PeerOf(control.Model()).Rect();
 }
 // The centre of the control in its form's client area, where a click lands.
@@ -104,6 +116,7 @@ inline UINT CommandIdOf(const TMenuItem& item)
 // What the scrolling panel has painted last, as an offset.
 inline int ShownOffsetOf(const TSecretPanel& panel)
 {
+    FormOf(panel);
     return win32::ShownOffset(panel.Model());
 }
 
