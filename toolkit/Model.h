@@ -274,10 +274,10 @@ struct FormModel {
     // settings, each component's native side (fonts, measures, pictures) and
     // the layout. The main window is realised as it is declared; a window
     // declared after it, when first needed (shown, or asked for its size,
-    // place, scale or handle, or for a component's box), and at the latest
-    // once the running program's main window has been drawn (see
-    // TApplication::Run). What it answers then is what it would have
-    // answered had it been realised at once.
+    // place, scale or handle, or for a component's box), and at the latest,
+    // where the back end runs it, once the running program's main window has
+    // been drawn (see TApplication::Run). What it answers then is what it
+    // would have answered had it been realised at once.
     void Realise();
 };
 
@@ -384,7 +384,8 @@ void SetApplicationIcon(const char* picture);
 int RunEventLoop();
 // Runs work once from the event loop, after form has first been drawn on
 // screen; where it has been already, on a later turn of the loop. Work
-// still waiting when the form goes is dropped.
+// still waiting when the form goes is dropped. A back end whose windows
+// choose their own moment for what would wait here may run nothing.
 void WhenDrawn(FormModel& form, std::function<void()> work);
 void QuitEventLoop(int code);
 

@@ -62,11 +62,6 @@ void QuitEventLoop(int code)
     PostQuitMessage(code);
 }
 
-void WhenDrawn(FormModel& form, std::function<void()> work)
-{
-    win32::PeerOf(form).WhenPainted(std::move(work));
-}
-
 bool DesignedFacesInUse()
 {
     // A window whose font measures as designed draws in the faces the

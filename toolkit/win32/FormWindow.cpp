@@ -313,18 +313,6 @@ void FormWindow::RequestClose()
 
 // -------------------------------------------------------------- messages
 
-namespace {
-// Posted to a form to run the work waiting for its first painting.
-constexpr UINT kRunWhenPainted = WM_APP + 0x21;
-}  // namespace
-
-void FormWindow::WhenPainted(std::function<void()> work)
-{
-    whenPainted_.push_back(std::move(work));
-    if (painted_)
-        PostMessageW(Hwnd(), kRunWhenPainted, 0, 0);
-}
-
 LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
     LRESULT result = 0;
@@ -365,10 +353,6 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
             break;
         case WM_CLOSE: model_.CloseRequested(); return 0;
         case WM_NCDESTROY: menu_ = nullptr; break;  // destroyed with the window
-        case kRunWhenPainted:
-            for (std::function<void()>& work : std::exchange(whenPainted_, {}))
-                work();
-            return 0;
         default: break;
     }
     return Default(msg, wp, lp);
@@ -386,13 +370,6 @@ LRESULT FormWindow::Paint()
             peer.Paint(dc);
     }
     EndPaint(Hwnd(), &ps);
-    if (!painted_) {
-        // After this paint, from the loop: the window's picture is on the
-        // screen first.
-        painted_ = true;
-        if (!whenPainted_.empty())
-            PostMessageW(Hwnd(), kRunWhenPainted, 0, 0);
-    }
     return 0;
 }
 

@@ -4,7 +4,6 @@
 // notifications to the kind concerned, and runs the form modally.
 #include "toolkit/win32/Api.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,10 +59,6 @@ public:
     // The form of one of the program's top-level windows, or null.
     static FormWindow* Of(HWND root);
 
-    // Runs work from the message loop once the window has first been
-    // painted; where it has been already, when the loop next gets to it.
-    void WhenPainted(std::function<void()> work);
-
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     LRESULT Paint();
@@ -99,9 +94,6 @@ private:
         GdiObject<HFONT> font;
     };
     std::vector<CachedFont> fonts_;
-
-    bool painted_ = false;
-    std::vector<std::function<void()>> whenPainted_;
 
     // The modal run.
     bool modalDone_ = false;
