@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libjpeg62-turbo-dev libjpeg-turbo-progs
+  libjpeg62-turbo-dev libjpeg-turbo-progs libfontconfig-dev
   libgtest-dev googletest
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   xvfb xauth openbox icewm xdotool x11-utils wmctrl imagemagick libx11-dev libxcb1-dev stress-ng

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,6 +235,76 @@ TEST_F(MainWindow, LabelsAndIconsAsDesigned)
         EXPECT_EQ(CountColour(client, QRect(icon->Left(), icon->Top() + 32, 33, 1), face, 0), 33);
         // The corners are transparent: the window colour shows through.
         EXPECT_EQ(client.pixelColor(icon->Left(), icon->Top()), face);
+    }
+}
+
+// The stretch a caption is narrowed to, found the long way: every stretch from
+// unstretched down, each measured, passing those that narrow nothing, until
+// one fits its room or the next would narrow it past the least narrowing
+// allowed. 0 where the caption fits as it is or its face cannot be narrowed.
+int StretchFoundStepByStep(const QFont& font, const QString& text, int room)
+{
+    const auto widthAt = [&](int stretch) {
+        QFont f = font;
+        if (stretch != 0)
+            f.setStretch(stretch);
+        return QFontMetrics(f).size(Qt::TextSingleLine, text).width();
+    };
+    const int own = widthAt(0);
+    const QFontInfo resolved(font);
+    if (own <= room || !QFontDatabase::isScalable(resolved.family(), resolved.styleName()))
+        return 0;
+    int best = 0;
+    for (int stretch = 100; stretch >= 1; --stretch) {
+        const int w = widthAt(stretch);
+        if (w >= own)
+            continue;
+        if (w * 100 < own * tk::kLeastNarrowingPercent)
+            break;
+        best = stretch;
+        if (w <= room)
+            break;
+    }
+    return best;
+}
+
+// Each caption is drawn narrowed exactly as far as measuring every stretch
+// would narrow it, though the program measures fewer.
+TEST(CaptionNarrowing, EveryCaptionIsNarrowedAsFarAsMeasuringEveryStretchFinds)
+{
+    struct Caption {
+        const char* name;
+        const TControl* control;
+        std::string caption;
+        int shadow;
+    };
+    const Caption captions[] = {
+        {"Label5", &MainForm->Label5, MainForm->Label5.Caption(), 0},
+        {"Label2", &MainForm->Label2, MainForm->Label2.Caption(), 0},
+        {"Label4", &MainForm->Label4, MainForm->Label4.Caption(), 0},
+        {"Label10", &MainForm->Label10, MainForm->Label10.Caption(), 0},
+        {"Label3", &MainForm->Label3, MainForm->Label3.Caption(), 0},
+        {"Label11", &MainForm->Label11, MainForm->Label11.Caption(), 0},
+        {"Label8", &MainForm->Label8, MainForm->Label8.Caption(), 0},
+        {"about Label1", &AboutBox->Label1, AboutBox->Label1.Caption(), 0},
+        {"about Label4", &AboutBox->Label4, AboutBox->Label4.Caption(), 0},
+        {"about Label5", &AboutBox->Label5, AboutBox->Label5.Caption(), 0},
+        {"RxLabel1", &AboutBox->RxLabel1, AboutBox->RxLabel1.Caption(), 1},
+        {"RxLabel2", &AboutBox->RxLabel2, AboutBox->RxLabel2.Caption(), 1},
+        {"RxLabel3", &AboutBox->RxLabel3, AboutBox->RxLabel3.Caption(), 1},
+        {"RxLabel4", &AboutBox->RxLabel4, AboutBox->RxLabel4.Caption(), 1},
+    };
+    int narrowed = 0;
+    for (const Caption& c : captions) {
+        SCOPED_TRACE(c.name);
+        const QFont declared = tk::ToQFont(tk::DeclaredFontOf(*c.control), 1.0);
+        const int room = c.control->BoundsRect().width - c.shadow;
+        const int expected = StretchFoundStepByStep(declared, tk::FromAnsi(c.caption), room);
+        EXPECT_EQ(tk::WidgetOf(*c.control)->font().stretch(), expected);
+        narrowed += expected != 0 ? 1 : 0;
+    }
+    if (tk::DesignedFacesInUse() && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        EXPECT_EQ(narrowed, 2) << "the two Times New Roman captions of the main window are drawn narrowed";
     }
 }
 

@@ -214,10 +214,38 @@ std::vector<TForm*> TApplication::Forms() const
     return forms;
 }
 
+namespace {
+
+// Realises the first of the program's windows not realised yet, and comes
+// back for the next one on a later turn of the event loop, so that input
+// that came meanwhile is not kept waiting for them all.
+void RealiseNextWindow(tk::FormModel& main)
+{
+    if (Application == nullptr)
+        return;
+    for (TForm* f : Application->Forms()) {
+        tk::FormModel& form = f->Model();
+        if (form.realised)
+            continue;
+        form.Realise();
+        tk::backend::WhenDrawn(main, [&main] { RealiseNextWindow(main); });
+        return;
+    }
+}
+
+}  // namespace
+
 int TApplication::Run()
 {
-    if (TForm* main = MainForm())
+    if (TForm* main = MainForm()) {
         main->Show();
+        // The other windows are realised once the main one has been drawn,
+        // while the program waits for input: the main window shows without
+        // waiting for them, and each still comes up at its first showing as
+        // fast as if it had been made with the main one.
+        tk::FormModel& form = main->Model();
+        tk::backend::WhenDrawn(form, [&form] { RealiseNextWindow(form); });
+    }
     return tk::backend::RunEventLoop();
 }
 

@@ -156,7 +156,10 @@ int NarrowedToFit(const QFont& font, const std::function<int(int)>& widthAt, int
     if (!QFontDatabase::isScalable(resolved.family(), resolved.styleName()))
         return 0;
     int best = 0;
-    for (int stretch = 100; stretch >= 1; --stretch) {
+    // The first step, unstretched, draws the faces the families map to
+    // (none of them expanded) as wide as they are: it narrows nothing and
+    // would be passed, so it is passed without an engine of its own.
+    for (int stretch = QFont::Unstretched - 1; stretch >= 1; --stretch) {
         const int w = widthAt(stretch);
         if (w >= own)
             continue;

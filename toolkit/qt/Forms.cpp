@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <utility>
+
 #include "toolkit/qt/Accessibility.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Peers.h"
@@ -40,6 +42,26 @@ TShortCut ShortCutOfEvent(const QKeyEvent& event)
 }  // namespace
 
 FormWindow::FormWindow(QtFormPeer& peer) : peer_(peer) {}
+
+void ClientArea::WhenPainted(std::function<void()> work)
+{
+    if (painted_)
+        QTimer::singleShot(0, this, std::move(work));
+    else
+        whenPainted_.push_back(std::move(work));
+}
+
+void ClientArea::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (painted_)
+        return;
+    // After this paint, on a later turn: the window's picture goes to the
+    // screen first.
+    painted_ = true;
+    for (std::function<void()>& work : std::exchange(whenPainted_, {}))
+        QTimer::singleShot(0, this, std::move(work));
+}
 
 void FormWindow::closeEvent(QCloseEvent* event)
 {
@@ -359,6 +381,11 @@ void backend::SetApplicationIcon(const char* picture)
 int backend::RunEventLoop()
 {
     return QApplication::exec();
+}
+
+void backend::WhenDrawn(FormModel& form, std::function<void()> work)
+{
+    static_cast<ClientArea*>(PeerOf(form).client)->WhenPainted(std::move(work));
 }
 
 void backend::QuitEventLoop(int code)

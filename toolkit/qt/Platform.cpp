@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,7 +133,17 @@ std::unique_ptr<QApplication> StartGuiApplication(int& argc, char** argv)
     const bool setHere = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
     if (setHere)
         qputenv("QT_XCB_NO_MITSHM", "1");
-    auto app = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QApplication> app;
+    {
+        // Reading the font configuration (the system's and the user's files
+        // and the font cache) takes about as long as Qt takes to reach the
+        // window system, and neither needs the other: it is read on a thread
+        // of its own meanwhile, and the first font asked for finds it ready.
+        // The configuration is fontconfig's one for the process, the one Qt
+        // would have read itself.
+        const std::jthread fonts([] { FcInit(); });
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     if (setHere)
         qunsetenv("QT_XCB_NO_MITSHM");
     qInstallMessageHandler(messages.previous);

@@ -13,7 +13,10 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "toolkit/JpegDecoder.h"
 #include "toolkit/Model.h"
@@ -171,10 +174,9 @@ QFont ToQFont(const TFont& font, double scale)
     return f;
 }
 
-QImage LoadPicture(const char* name)
+namespace {
+QImage DecodePicture(const char* name)
 {
-    if (name == nullptr || *name == '\0')
-        return {};
     QFile file(QStringLiteral(":/") + QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -194,6 +196,20 @@ QImage LoadPicture(const char* name)
     QImage image;
     image.loadFromData(bytes);
     return image;
+}
+}  // namespace
+
+QImage LoadPicture(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return {};
+    // The embedded pictures never change: each is decoded once, and every
+    // use shares it (the coin is the program's icon and seven pictures).
+    static std::map<std::string, QImage, std::less<>> decoded;
+    const auto found = decoded.find(std::string_view(name));
+    if (found != decoded.end())
+        return found->second;
+    return decoded.emplace(name, DecodePicture(name)).first->second;
 }
 
 QImage ToQImage(const Pixels& pixels)

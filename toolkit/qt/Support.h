@@ -30,8 +30,9 @@ bool DesignedFacesInUse();
 // the application registers them, to see the outline stand-ins.
 void SetDesignedFontDirectory(const QString& directory);
 QFont ToQFont(const TFont& font, double scale);
-// Loads a picture embedded in the program by its resource name. JPEG pictures
-// go through the program's own strict decoder. A null image on failure.
+// Loads a picture embedded in the program by its resource name, decoded the
+// first time it is asked for. JPEG pictures go through the program's own
+// strict decoder. A null image on failure.
 QImage LoadPicture(const char* name);
 QImage ToQImage(const Pixels& pixels);
 // A shortcut's key as Qt's key sequence; empty for a key without one here.

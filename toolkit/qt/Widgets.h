@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "toolkit/Model.h"
@@ -35,6 +36,16 @@ class ClientArea : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
+    // Runs work from the event loop once the area has first been painted;
+    // where it has been already, on the loop's next turn.
+    void WhenPainted(std::function<void()> work);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool painted_ = false;
+    std::vector<std::function<void()>> whenPainted_;
 };
 
 // A bitmap button; its press goes to the model.

@@ -42,4 +42,9 @@ std::intptr_t DesktopShellExecute(TWindowHandle owner, const char* operation, co
         shellExecute(reinterpret_cast<HWND>(owner), operation, file, parameters, directory, showCommand));
 }
 
+// Nothing waits for the main window's first drawing on Windows: there the
+// windows made after it are realised when first needed, or on a cue of the
+// form windows' own.
+void WhenDrawn(FormModel&, std::function<void()>) {}
+
 }  // namespace tk::backend
