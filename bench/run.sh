@@ -18,8 +18,8 @@
 #                  both floors;
 #   memory         peak (VmHWM) and steady (VmRSS 2 s after the map)
 #                  resident memory, medians over the same runs;
-#   idle cost      wake-ups (context switches of all threads) a second and
-#                  CPU % of one core over 10 s: the program with the
+#   idle cost      wake-ups (voluntary context switches of all threads) a
+#                  second and CPU % of one core over 10 s: the program with the
 #                  information window hidden, then shown (F1), and the Qt
 #                  floor;
 #   scrolling      (a) the scrolling rule against a simulated clock with late
@@ -274,14 +274,18 @@ no_program_running() {
 
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
-# Prints "SWITCHES TICKS RUN_NS" for a process: context switches of all its
-# threads, user+system clock ticks, and nanoseconds on a CPU.
+# Prints "SWITCHES TICKS RUN_NS" for a process: the wake-ups of all its
+# threads (each time one went to sleep: its voluntary context switches; being
+# preempted by another process while running is no wake-up), user+system
+# clock ticks, and nanoseconds on a CPU. Sums are printed with %.0f: awk's %d
+# stops at 2^31 - 1, and a process that has run for 2.15 s (the X server over
+# a run) would read the same at both ends of a measurement.
 sample() {
     local pid=$1 line rest switches run_ns
     local -a f
     switches=$({ cat /proc/"$pid"/task/*/status 2>/dev/null || true; } |
-        awk '$1 == "voluntary_ctxt_switches:" || $1 == "nonvoluntary_ctxt_switches:" { s += $2 } END { print s + 0 }')
-    run_ns=$({ cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true; } | awk '{ s += $1 } END { printf "%d", s }')
+        awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%.0f", s }')
+    run_ns=$({ cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true; } | awk '{ s += $1 } END { printf "%.0f", s }')
     read -r line <"/proc/$pid/stat"
     rest=${line##*) }
     read -r -a f <<<"$rest"
@@ -293,7 +297,7 @@ clk_tck=$(getconf CLK_TCK)
 # Prints "SWITCHES RUN_NS" for a process's main thread alone.
 sample_main() {
     local pid=$1 switches run_ns
-    switches=$(awk '$1 == "voluntary_ctxt_switches:" || $1 == "nonvoluntary_ctxt_switches:" { s += $2 } END { print s + 0 }' \
+    switches=$(awk '$1 == "voluntary_ctxt_switches:" { printf "%.0f", $2 }' \
         "/proc/$pid/task/$pid/status" 2>/dev/null || echo 0)
     run_ns=$(awk '{ print $1 }' "/proc/$pid/task/$pid/schedstat" 2>/dev/null || echo 0)
     echo "$switches $run_ns"
@@ -849,7 +853,7 @@ fi
     echo "## Idle cost"
     echo
     echo "Over ${idle_s} s, ${settle} s after the map (the shown case ${shown_wait} s after F1 showed the"
-    echo "information window): wake-ups are the voluntary and involuntary context switches of all threads"
+    echo "information window): wake-ups are the voluntary context switches of all threads"
     echo "(\`/proc/PID/task/*/status\`), CPU is utime+stime (\`/proc/PID/stat\`, ${clk_tck} ticks a second), and,"
     echo "finer, the time on a CPU from \`/proc/PID/task/*/schedstat\`. The X server is measured the same way"
     echo "over the same seconds. The scrolling floor (\`bench/baselines/x_scroll_floor.c\`) is a bare Xlib"

@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "toolkit/qt/PanelScreen.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/Support.h"
 #include "toolkit/qt/Widgets.h"
@@ -410,9 +412,39 @@ ScrollPanel::ScrollPanel(PanelModel& model, QWidget* parent)
     // The panel fills what it paints itself, with the one painter a step
     // needs; Qt would otherwise open another to fill the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // On X the panel has a window of its own, so that it can draw there
+    // itself; the window it is in stays as it was.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+    }
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ScrollPanel::step);
+}
+
+ScrollPanel::~ScrollPanel() = default;
+
+QPaintEngine* ScrollPanel::paintEngine() const
+{
+    // None while the panel draws its window itself: Qt then leaves the
+    // window to its paint events (and keeps no picture of it).
+    return screen_ != nullptr ? nullptr : QWidget::paintEngine();
+}
+
+void ScrollPanel::chooseHowToDraw()
+{
+    const qreal ratio = devicePixelRatioF();
+    const bool able = testAttribute(Qt::WA_NativeWindow) && ratio == std::floor(ratio);
+    if (!able)
+        screen_.reset();
+    else if (screen_ == nullptr || screen_->Window() != winId())
+        screen_ = PanelScreen::Open(*this);
+    if (screen_ == nullptr)
+        pictures_.clear();
+    else
+        pictures_.resize(drawn_.size());
+    setAttribute(Qt::WA_PaintOnScreen, screen_ != nullptr);
 }
 
 void ScrollPanel::scheduleNext()
@@ -429,16 +461,25 @@ void ScrollPanel::step()
     const int next = model_.Offset();
     const int moved = next - shownOffset_;
     shownOffset_ = next;
-    if (moved > 0 && moved < height())
-        scroll(0, -moved);  // only the strip that comes in is painted anew
-    else if (moved != 0)
+    // Moved to a screen of another ratio: a fractional one is Qt's to draw.
+    if (screen_ != nullptr && devicePixelRatioF() != std::floor(devicePixelRatioF())) {
+        chooseHowToDraw();
         update();
+    } else if (moved > 0 && moved < height()) {
+        if (screen_ != nullptr)
+            moveOnScreen(moved);
+        else
+            scroll(0, -moved);  // only the strip that comes in is painted anew
+    } else if (moved != 0) {
+        update();
+    }
     scheduleNext();
 }
 
 void ScrollPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    chooseHowToDraw();
     shownOffset_ = model_.Offset();
     update();
     scheduleNext();
@@ -448,13 +489,15 @@ void ScrollPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     timer_.stop();
+    if (screen_ != nullptr)
+        screen_->Unmapped();
 }
 
 void ScrollPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     shownOffset_ = model_.Offset();
-    drawn_.assign(drawn_.size(), QPixmap());
+    forgetDrawnLines();
 }
 
 void ScrollPanel::changeEvent(QEvent* event)
@@ -462,11 +505,41 @@ void ScrollPanel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     // The drawn lines hold the font and the colours they were drawn in.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
-        drawn_.assign(drawn_.size(), QPixmap());
+        forgetDrawnLines();
 }
 
 namespace {
 constexpr int kLineFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+
+bool Is32Bit(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Where the pixels of img differ from background.
+QRect InkOf(const QImage& img, QRgb background)
+{
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if ((row[x] & 0xffffff) != (background & 0xffffff)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+}  // namespace
+
+void ScrollPanel::forgetDrawnLines()
+{
+    drawn_.assign(drawn_.size(), QPixmap());
+    if (!pictures_.empty())
+        pictures_.assign(pictures_.size(), Picture());
 }
 
 const QPixmap* ScrollPanel::drawnLine(int i)
@@ -489,18 +562,105 @@ const QPixmap* ScrollPanel::drawnLine(int i)
     return &line;
 }
 
+const ScrollPanel::Picture* ScrollPanel::picture(int i)
+{
+    Picture& pic = pictures_[static_cast<std::size_t>(i)];
+    if (pic.pixels.isNull()) {
+        const QPixmap* line = lines_[i].isEmpty() ? nullptr : drawnLine(i);
+        if (line == nullptr)
+            return nullptr;
+        // The same pixels as the drawn line, which is not drawn on again.
+        pic.pixels = line->toImage();
+        if (!Is32Bit(pic.pixels.format()))
+            pic.pixels = pic.pixels.convertToFormat(QImage::Format_RGB32);
+        pic.ink = InkOf(pic.pixels, palette().color(backgroundRole()).rgb());
+    }
+    return &pic;
+}
+
 void ScrollPanel::dropLinesOutOfView()
 {
     for (int i = 0; i < lines_.size(); ++i) {
         QPixmap& line = drawn_[static_cast<std::size_t>(i)];
         const int top = model_.LineTop(i, shownOffset_);
-        if (!line.isNull() && (top >= height() || top + model_.lineHeight <= 0))
+        if (!line.isNull() && (top >= height() || top + model_.lineHeight <= 0)) {
             line = QPixmap();
+            if (!pictures_.empty())
+                pictures_[static_cast<std::size_t>(i)] = Picture();
+        }
     }
+}
+
+void ScrollPanel::putRows(int from, int to)
+{
+    // What paintEvent paints, row by row: a line's picture where a line with
+    // text lies, else the panel's colour.
+    const int ratio = static_cast<int>(devicePixelRatioF());
+    const int w = width() * ratio;
+    const int lineHeight = model_.lineHeight * ratio;
+    const int top0 = model_.LineTop(0, shownOffset_) * ratio;
+    const QRgb background = palette().color(backgroundRole()).rgb();
+    from = std::max(from, 0);
+    to = std::min(to, height() * ratio);
+    if (from >= to || w <= 0)
+        return;
+    rows_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(to - from));
+    for (int y = from; y < to; ++y) {
+        std::uint32_t* out = rows_.data() + static_cast<std::size_t>(y - from) * w;
+        const int i = y >= top0 && lineHeight > 0 ? (y - top0) / lineHeight : -1;
+        const Picture* pic = i >= 0 && i < lines_.size() ? picture(i) : nullptr;
+        if (pic != nullptr && pic->pixels.width() == w)
+            std::copy_n(reinterpret_cast<const std::uint32_t*>(pic->pixels.constScanLine(y - top0 - i * lineHeight)),
+                        w, out);
+        else
+            std::fill_n(out, w, background);
+    }
+    screen_->Put(from, w, to - from, rows_.data());
+}
+
+void ScrollPanel::moveOnScreen(int moved)
+{
+    const int ratio = static_cast<int>(devicePixelRatioF());
+    const int by = moved * ratio;
+    const int h = height() * ratio;
+    if (screen_->Unobscured()) {
+        // Only where ink is does anything change: from the first line's ink at
+        // the new offset down to the last one's at the old. One move of all of
+        // it costs the server less than a move a line, each request being
+        // worth some thousands of pixels to it.
+        const int lineHeight = model_.lineHeight * ratio;
+        const int top0 = model_.LineTop(0, shownOffset_) * ratio;
+        QRect moving;
+        for (int i = 0; i < lines_.size(); ++i) {
+            const int top = top0 + i * lineHeight;
+            if (top >= h)
+                break;
+            if (top + lineHeight + by <= 0)
+                continue;  // above the panel at the old offset too
+            const Picture* pic = picture(i);
+            if (pic != nullptr && !pic->ink.isEmpty())
+                moving |= QRect(pic->ink.left(), top + pic->ink.top(), pic->ink.width(), pic->ink.height() + by);
+        }
+        screen_->MoveUp(moving & QRect(0, 0, width() * ratio, h - by), by);
+        putRows(h - by, h);
+    } else {
+        putRows(0, h);
+    }
+    screen_->Flush();
+    dropLinesOutOfView();
 }
 
 void ScrollPanel::paintEvent(QPaintEvent* event)
 {
+    if (screen_ != nullptr && redirected(nullptr) == nullptr) {
+        // On the panel's own window: the rows asked for, from the pictures.
+        const int ratio = static_cast<int>(devicePixelRatioF());
+        const QRect dirty = event->rect();
+        putRows(dirty.top() * ratio, (dirty.bottom() + 1) * ratio);
+        screen_->Flush();
+        dropLinesOutOfView();
+        return;
+    }
     // Each line is laid out and drawn once, when it comes into view, and
     // copied from that picture while it crosses the panel: the strip a step
     // brings in would otherwise shape every line crossing it again.
