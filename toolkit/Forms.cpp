@@ -228,7 +228,7 @@ void RealiseNextWindow(tk::FormModel& main)
         if (form.realised)
             continue;
         form.Realise();
-        tk::backend::WhenDrawn(main, [&main] { RealiseNextWindow(main); });
+        tk::backend::WhenSettled(main, [&main] { RealiseNextWindow(main); });
         return;
     }
 }
@@ -239,12 +239,12 @@ int TApplication::Run()
 {
     if (TForm* main = MainForm()) {
         main->Show();
-        // The other windows are realised once the main one has been drawn,
-        // while the program waits for input: the main window shows without
-        // waiting for them, and each still comes up at its first showing as
-        // fast as if it had been made with the main one.
+        // The other windows are realised once the main one has settled on
+        // screen, while the program waits for input: the main window shows
+        // without waiting for them, and each still comes up at its first
+        // showing as fast as if it had been made with the main one.
         tk::FormModel& form = main->Model();
-        tk::backend::WhenDrawn(form, [&form] { RealiseNextWindow(form); });
+        tk::backend::WhenSettled(form, [&form] { RealiseNextWindow(form); });
     }
     return tk::backend::RunEventLoop();
 }

@@ -120,8 +120,8 @@ public:
     std::vector<TForm*> Forms() const;
 
     // Shows the main window and runs the event loop until it closes. Once
-    // the main window has been drawn, the other windows are realised (see
-    // tk::FormModel::Realise) while the program waits for input.
+    // the main window has settled on screen, the other windows are realised
+    // (see tk::FormModel::Realise) while the program waits for input.
     int Run();
     // Destroys the forms in the reverse order of their creation.
     void DestroyForms();

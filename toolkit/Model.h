@@ -274,11 +274,10 @@ struct FormModel {
     // settings, each component's native side (fonts, measures, pictures) and
     // the layout. The main window is realised as it is declared; a window
     // declared after it, when first needed (shown, or asked for its size,
-    // place, scale or handle, or for a component's box), and ahead of that
-    // where the back end chooses a moment: once the running program's main
-    // window has been drawn (see TApplication::Run), or, on Win32, from the
-    // pointer's first move over it. What it answers then is what it would
-    // have answered had it been realised at once.
+    // place, scale or handle, or for a component's box), and at the latest
+    // once the running program's main window has settled on screen (see
+    // TApplication::Run and backend::WhenSettled). What it answers then is
+    // what it would have answered had it been realised at once.
     void Realise();
 };
 
@@ -383,11 +382,13 @@ void ApplicationTitleChanged(const std::string& title);
 void SetApplicationIcon(const char* picture);
 // Shows nothing itself: runs the event loop until QuitEventLoop.
 int RunEventLoop();
-// Runs work once from the event loop, after form has first been drawn on
-// screen; where it has been already, on a later turn of the loop. Work
-// still waiting when the form goes is dropped. A back end whose windows
-// choose their own moment for what would wait here may run nothing.
-void WhenDrawn(FormModel& form, std::function<void()> work);
+// Runs work once from the event loop, while it waits for input, once form
+// has settled on screen: on Qt once it has first been painted, on Win32 once
+// the pointer has first come over it (which it does before any click there,
+// and a start it never comes over pays nothing more); where form has
+// settled already, on a later turn of the loop. Work still waiting when the
+// form goes is dropped.
+void WhenSettled(FormModel& form, std::function<void()> work);
 void QuitEventLoop(int code);
 
 // The desktop's own open request.

@@ -383,7 +383,7 @@ int backend::RunEventLoop()
     return QApplication::exec();
 }
 
-void backend::WhenDrawn(FormModel& form, std::function<void()> work)
+void backend::WhenSettled(FormModel& form, std::function<void()> work)
 {
     static_cast<ClientArea*>(PeerOf(form).client)->WhenPainted(std::move(work));
 }

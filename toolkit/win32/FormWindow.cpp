@@ -13,9 +13,9 @@ namespace tk::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"ZelloryForm";
-// The main window's timer that realises the other windows while the program
-// is idle, one window a tick, from the pointer's first move over it.
-constexpr UINT_PTR kRealiseOthersTimer = 1;
+// The timer that runs the work waiting for the window to settle (see
+// WhenSettled): a timer comes after input and painting.
+constexpr UINT_PTR kSettledTimer = 1;
 
 struct AppIcons {
     HICON large = nullptr;  // shared, not owned
@@ -323,9 +323,11 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
         }
         case WM_PAINT: return Paint();
         case WM_TIMER:
-            if (wp != kRealiseOthersTimer)
+            if (wp != kSettledTimer)
                 break;
-            RealiseNextOther();
+            KillTimer(Hwnd(), kSettledTimer);
+            for (std::function<void()>& work : std::exchange(whenSettled_, {}))
+                work();
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
@@ -347,8 +349,18 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
             break;
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE:
-            if (model_.isMain)
-                RealiseOthersWhenIdle();
+            // The pointer comes over a window before any click on it: what
+            // waits for the window to settle is done then, in the time the
+            // program waits for input, so the first click that opens the
+            // description dialog finds it made and its texts measured (in an
+            // edit control of the common controls, which takes longer than
+            // opening the dialog). A start the pointer never comes over pays
+            // none of it, nor the hints, which load the same controls.
+            if (!settled_) {
+                settled_ = true;
+                if (!whenSettled_.empty())
+                    SetTimer(Hwnd(), kSettledTimer, 0, nullptr);
+            }
             break;
         case WM_ACTIVATE: Activated(LOWORD(wp) != WA_INACTIVE); return 0;
         case WM_SHOWWINDOW: ShownChanged(wp != FALSE); break;
@@ -379,32 +391,11 @@ LRESULT FormWindow::Paint()
     return 0;
 }
 
-void FormWindow::RealiseOthersWhenIdle()
+void FormWindow::WhenSettled(std::function<void()> work)
 {
-    // When the pointer first comes over the main window, which it does before
-    // any click on it, the windows made after it are realised in the time the
-    // program waits for input (a timer comes after input and painting), so
-    // the first click that opens one finds it made and measured: the
-    // description dialog's texts are measured in an edit control of the
-    // common controls, which takes longer than opening the dialog. A start
-    // the pointer has not come over pays none of it (nor the hints, which
-    // load the common controls on the same move).
-    if (othersRealising_)
-        return;
-    othersRealising_ = true;
-    SetTimer(Hwnd(), kRealiseOthersTimer, 0, nullptr);
-}
-
-void FormWindow::RealiseNextOther()
-{
-    for (TForm* f : Application->Forms()) {
-        FormModel& other = f->Model();
-        if (!other.realised && other.loaded) {
-            other.Realise();
-            return;
-        }
-    }
-    KillTimer(Hwnd(), kRealiseOthersTimer);
+    whenSettled_.push_back(std::move(work));
+    if (settled_ && Hwnd() != nullptr)
+        SetTimer(Hwnd(), kSettledTimer, 0, nullptr);
 }
 
 bool FormWindow::Reflect(HWND child, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) const
@@ -539,6 +530,11 @@ namespace tk::backend {
 std::unique_ptr<FormPeer> MakeForm(FormModel& form)
 {
     return std::make_unique<win32::FormWindow>(form);
+}
+
+void WhenSettled(FormModel& form, std::function<void()> work)
+{
+    win32::PeerOf(form).WhenSettled(std::move(work));
 }
 
 }  // namespace tk::backend

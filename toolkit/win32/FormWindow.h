@@ -4,6 +4,7 @@
 // notifications to the kind concerned, and runs the form modally.
 #include "toolkit/win32/Api.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     HMENU MenuBar() const { return menu_; }
     void SetMenuBar(HMENU menu) { menu_ = menu; }
     Hints& Tips() { return hints_; }
+    // Runs work from the loop, while it waits for input, once the pointer has
+    // first come over the window; where it has already, on a later turn.
+    void WhenSettled(std::function<void()> work);
     // The form's component with this window, or null.
     Component* ComponentOf(HWND child) const;
     // The icons every window of the program shows (shared, not owned), and
@@ -62,11 +66,6 @@ public:
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     LRESULT Paint();
-    // Starts the timer that realises the windows made after the main one,
-    // once; each tick realises the next one not realised yet, and the timer
-    // stops when none is left.
-    void RealiseOthersWhenIdle();
-    void RealiseNextOther();
     LRESULT Command(WPARAM wp, LPARAM lp);
     LRESULT DefaultId() const;
     LRESULT Mouse(UINT msg, LPARAM lp);
@@ -87,10 +86,11 @@ private:
     HMENU menu_ = nullptr;  // destroyed with the window, or with the form if it has none
     Hints hints_;
     HWND lastFocus_ = nullptr;
-    bool othersRealising_ = false;  // the main window's idle realising of the others started
+    bool settled_ = false;  // the pointer has come over the window
+    std::vector<std::function<void()>> whenSettled_;
     Component* pressed_ = nullptr;  // a press on a painted component, a click if released over it
-    int nextId_ = 100;               // clear of IDOK and IDCANCEL
-    UINT nextCommand_ = 1000;        // clear of the components' ids
+    int nextId_ = 100;              // clear of IDOK and IDCANCEL
+    UINT nextCommand_ = 1000;       // clear of the components' ids
 
     struct CachedFont {
         std::string name;

@@ -32,8 +32,8 @@ ShellExecuteFn SystemShellExecute()
 
 namespace tk::backend {
 
-std::intptr_t DesktopShellExecute(TWindowHandle owner, const char* operation, const char* file,
-                                  const char* parameters, const char* directory, int showCommand)
+std::intptr_t DesktopShellExecute(TWindowHandle owner, const char* operation, const char* file, const char* parameters,
+                                  const char* directory, int showCommand)
 {
     const ShellExecuteFn shellExecute = SystemShellExecute();
     if (shellExecute == nullptr)
@@ -41,10 +41,5 @@ std::intptr_t DesktopShellExecute(TWindowHandle owner, const char* operation, co
     return reinterpret_cast<std::intptr_t>(
         shellExecute(reinterpret_cast<HWND>(owner), operation, file, parameters, directory, showCommand));
 }
-
-// Nothing waits for the main window's first drawing on Windows: there the
-// windows made after it are realised when first needed, or on a cue of the
-// form windows' own.
-void WhenDrawn(FormModel&, std::function<void()>) {}
 
 }  // namespace tk::backend
