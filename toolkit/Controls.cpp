@@ -49,12 +49,10 @@ std::unique_ptr<tk::ControlPeer> MakeButtonWithGlyph(tk::ButtonModel& m)
     return tk::backend::MakeButton(m);
 }
 
-// What a component shows depends on its form's layout: the form is realised
-// first.
+// The component, its form realised first.
 const tk::ControlModel& Realised(const tk::ControlModel& m)
 {
-    if (m.owner != nullptr)
-        m.Form().Realise();
+    m.RealiseForm();
     return m;
 }
 

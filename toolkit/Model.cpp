@@ -78,6 +78,12 @@ void ControlModel::MakePeer()
     Place();
 }
 
+void ControlModel::RealiseForm() const
+{
+    if (owner != nullptr)
+        Form().Realise();
+}
+
 CaptionModel::Offsets CaptionModel::ShadowOffsets() const
 {
     const int s = shadowSize;

@@ -96,6 +96,9 @@ struct ControlModel {
     // Makes the native side, once, in the declared box at the form's scale,
     // and places the component.
     void MakePeer();
+    // Realises the component's form, if it has one (see FormModel::Realise):
+    // what the component shows depends on the form's layout.
+    void RealiseForm() const;
 };
 
 // Labels and shadowed labels: a caption that auto-sizes.

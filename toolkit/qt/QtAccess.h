@@ -37,8 +37,7 @@ inline QMenuBar* MenuBarOf(const TForm& form)
 }
 inline QWidget* WidgetOf(const TControl& control)
 {
-    if (control.Model().owner != nullptr)
-        control.Model().Form().Realise();
+    control.Model().RealiseForm();
     return WidgetOf(control.Model());
 }
 inline QAction* ActionOf(const TMenuItem& item)

@@ -60,9 +60,8 @@ inline HWND TooltipOf(const TForm& form)
 // The form a control belongs to, realised.
 inline const TForm& FormOf(const TControl& control)
 {
-    const TForm& form = *control.Model().owner;
-    form.Model().Realise();
-    return form;
+    control.Model().RealiseForm();
+    return *control.Model().owner;
 }
 
 // The control's own child window, or null for the kinds that have none; its
@@ -75,7 +74,7 @@ inline HWND ControlWindowOf(const TControl& control)
 // The font the control's text is drawn in (owned by its form).
 inline HFONT FontOf(const TControl& control)
 {
-    FormOf(control);
+    control.Model().RealiseForm();
     return win32::PeerOf(control.Model()).Font();
 }
 // The window that takes the control's input: its own, or its form's.
@@ -87,7 +86,7 @@ inline HWND HostOf(const TControl& control)
 // The control's rectangle in its form's client area.
 inline RECT RectOf(const TControl& control)
 {
-    FormOf(control);
+    control.Model().RealiseForm();
     return win32::PeerOf(control.Model()).Rect();
 }
 // The centre of the control in its form's client area, where a click lands.
@@ -119,7 +118,7 @@ inline UINT CommandIdOf(const TMenuItem& item)
 // What the scrolling panel has painted last, as an offset.
 inline int ShownOffsetOf(const TSecretPanel& panel)
 {
-    FormOf(panel);
+    panel.Model().RealiseForm();
     return win32::ShownOffset(panel.Model());
 }
 
