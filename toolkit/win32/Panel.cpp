@@ -39,11 +39,8 @@ public:
     // Only the width must fit: the text scrolls through the height.
     TSize ContentSize() const override
     {
-        int widest = 0;
-        for (const std::wstring& line : lines_)
-            if (!line.empty())
-                widest = std::max<int>(widest, TextSize(Font(), line).cx);
-        return {widest, 0};
+        const std::vector<int>& widths = LineWidths();
+        return {widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end()), 0};
     }
 
     void FormShown(bool shown) override
@@ -223,11 +220,9 @@ private:
         HFONT font = Font();
         if (font != rowsFont_) {
             SelectObject(dc, font);
-            widths_.clear();
-            for (const std::wstring& line : lines_)
-                widths_.push_back(line.empty() ? 0 : TextSize(font, line).cx);
             rowsFont_ = font;
         }
+        const std::vector<int>& widths = LineWidths();
         FillRect(dc, &rect, brush_.get());
         const int width = panel_.bounds.width;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -236,19 +231,34 @@ private:
             const RECT lineRect{0, top, width, top + panel_.lineHeight};
             RECT clip;
             if (!line.empty() && IntersectRect(&clip, &lineRect, &rect))
-                ExtTextOutW(dc, (width - widths_[i]) / 2, top, ETO_CLIPPED, &clip, line.c_str(),
+                ExtTextOutW(dc, (width - widths[i]) / 2, top, ETO_CLIPPED, &clip, line.c_str(),
                             static_cast<UINT>(line.size()), nullptr);
         }
+    }
+
+    // Each line's width in the panel's font (0 for an empty one), measured
+    // once for each font the panel is given.
+    const std::vector<int>& LineWidths() const
+    {
+        HFONT font = Font();
+        if (font != widthsFont_) {
+            widths_.clear();
+            for (const std::wstring& line : lines_)
+                widths_.push_back(line.empty() ? 0 : TextSize(font, line).cx);
+            widthsFont_ = font;
+        }
+        return widths_;
     }
 
     PanelModel& panel_;
     GdiObject<HBRUSH> brush_;
     std::vector<std::wstring> lines_;
     int shownOffset_ = 0;
-    int timerPeriod_ = 0;        // the fallback timer's period in ms, 0 when it has none
-    GdiObject<HRGN> uncovered_;  // what a step's scroll could not copy
-    HFONT rowsFont_ = nullptr;   // the font the steps' DC holds, and
-    std::vector<int> widths_;    // each line's width in it
+    int timerPeriod_ = 0;                 // the fallback timer's period in ms, 0 when it has none
+    GdiObject<HRGN> uncovered_;           // what a step's scroll could not copy
+    HFONT rowsFont_ = nullptr;            // the font the steps' DC holds
+    mutable HFONT widthsFont_ = nullptr;  // the font LineWidths measured in
+    mutable std::vector<int> widths_;
 };
 
 }  // namespace
