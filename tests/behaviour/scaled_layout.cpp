@@ -130,12 +130,14 @@ TEST(ScaledLayout, AWindowRealisedWhenFirstNeededIsLaidOutAsOneRealisedAtOnce)
             EXPECT_TRUE(late[i]->peer != nullptr);
             EXPECT_EQ(late[i]->bounds, early[i]->bounds);
             EXPECT_EQ(late[i]->visible, early[i]->visible);
-            if (late[i]->kind == tk::ControlKind::Panel)
+            if (late[i]->kind == tk::ControlKind::Panel) {
                 EXPECT_EQ(static_cast<const tk::PanelModel*>(late[i])->CycleLength(),
                           static_cast<const tk::PanelModel*>(early[i])->CycleLength());
-            if (late[i]->kind == tk::ControlKind::Image)
+            }
+            if (late[i]->kind == tk::ControlKind::Image) {
                 EXPECT_EQ(static_cast<const tk::PictureModel*>(late[i])->hasPicture,
                           static_cast<const tk::PictureModel*>(early[i])->hasPicture);
+            }
         }
     }
 }
