@@ -5,7 +5,6 @@
 // through Qt and these tests are skipped.
 #include <gtest/gtest.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,15 +17,11 @@
 #include "forms/HelpUnit.h"
 #include "forms/MainUnit.h"
 #include "tests/TestSupport.h"
+#include "toolkit/qt/Platform.h"
 
 namespace {
 
 using namespace testing_support;
-
-xcb_connection_t* Connection()
-{
-    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
 
 class PanelOnScreen : public ::testing::Test {
 protected:
@@ -61,7 +56,7 @@ protected:
     // The panel's window as the X server has it.
     QImage OnScreen() const
     {
-        xcb_connection_t* c = Connection();
+        xcb_connection_t* c = tk::XConnection();
         const QSize size = panel_->size() * panel_->devicePixelRatioF();
         xcb_get_image_reply_t* reply = xcb_get_image_reply(
             c,

@@ -1,8 +1,6 @@
 // What each window tells the X window manager about itself, beyond what Qt
 // derives from the window flags: which functions the frame offers, that the
 // secondary windows take no task-bar entry, and whose dialog a dialog is.
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -13,16 +11,11 @@
 
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/Peers.h"
+#include "toolkit/qt/Platform.h"
 
 namespace tk {
 
 namespace {
-
-xcb_connection_t* Connection()
-{
-    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 {
@@ -94,7 +87,7 @@ MotifHints HintsFor(const TFormProps& props)
 
 void QtFormPeer::PrepareFrame()
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (c == nullptr)
         return;  // no X server: nothing to tell
     const auto id = static_cast<xcb_window_t>(window->winId());

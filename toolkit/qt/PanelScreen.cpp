@@ -1,14 +1,14 @@
 #include "toolkit/qt/PanelScreen.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "toolkit/qt/Platform.h"
 
 namespace tk {
 
@@ -52,8 +52,7 @@ bool TakesOurPixels(const xcb_setup_t* setup, xcb_visualid_t visual, std::uint8_
 
 std::unique_ptr<PanelScreen> PanelScreen::Open(QWidget& panel)
 {
-    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* c = XConnection();
     if (c == nullptr || !panel.testAttribute(Qt::WA_NativeWindow))
         return nullptr;
     const auto window = static_cast<xcb_window_t>(panel.winId());

@@ -1,5 +1,6 @@
 #include "toolkit/qt/Platform.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +156,12 @@ std::unique_ptr<QApplication> StartGuiApplication(int& argc, char** argv)
     messages.held.clear();
     messages.contexts.clear();
     return app;
+}
+
+xcb_connection_t* XConnection()
+{
+    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 }  // namespace tk

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+struct xcb_connection_t;
+
 namespace tk {
 
 // Makes the application object on the display the desktop offers. Where an X
@@ -14,5 +16,9 @@ namespace tk {
 // window system cannot be reached, prints one line saying why on standard
 // error and ends the process with status 1.
 std::unique_ptr<QApplication> StartGuiApplication(int& argc, char** argv);
+
+// The application's connection to the X server; null when it runs on
+// another window system, or before the application object is made.
+xcb_connection_t* XConnection();
 
 }  // namespace tk
